@@ -1,0 +1,33 @@
+# Convenience wrapper around CMake.
+#   make           Release build in build/
+#   make check     build, then run every test
+#   make sanitize  AddressSanitizer + UndefinedBehaviorSanitizer build in build-sanitize/, same tests
+#   make bench     build and run the benchmarks
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE ?= cmake
+CTEST ?= ctest
+
+.PHONY: all build check sanitize bench example clean
+
+all: build
+
+build:
+	$(CMAKE) -S . -B build -DCMAKE_BUILD_TYPE=Release
+	$(CMAKE) --build build -j $(JOBS)
+
+check: build
+	cd build && $(CTEST) --output-on-failure -j $(JOBS)
+
+sanitize:
+	$(CMAKE) -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZRV_SANITIZE=ON -DZRV_BENCH=OFF
+	$(CMAKE) --build build-sanitize -j $(JOBS)
+	cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(CTEST) --output-on-failure -j $(JOBS)
+
+bench: build
+	@for b in build/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+
+example: build
+	./build/example
+
+clean:
+	rm -rf build build-sanitize

@@ -1,0 +1,283 @@
+/* zrv.h -- public interface of the Zorvan multiple-precision library.
+
+   Compiles as C (C99 or later) and as C++.  Every function is exported
+   with C linkage under its symbol name (mpn_add_n is __zrvn_add_n, mpz_add
+   is __zrvz_add, mpf_add is __zrvf_add); the public names are macros that
+   map onto those symbols.  */
+
+#ifndef ZRV_H
+#define ZRV_H
+
+#include <stddef.h>
+#include <stdio.h>
+
+#define ZRV_VERSION_MAJOR 6
+#define ZRV_VERSION_MINOR 2
+#define ZRV_VERSION_PATCHLEVEL 1
+
+#define ZRV_LIMB_BITS 64
+#define ZRV_NUMB_BITS 64
+
+#ifdef __cplusplus
+#define ZRV_EXTERN_C_BEGIN extern "C" {
+#define ZRV_EXTERN_C_END }
+#define ZRV_NOEXCEPT noexcept
+#else
+#define ZRV_EXTERN_C_BEGIN
+#define ZRV_EXTERN_C_END
+#define ZRV_NOEXCEPT
+#endif
+
+#if defined(__GNUC__) || defined(__clang__)
+#define ZRV_NORETURN __attribute__((__noreturn__))
+#else
+#define ZRV_NORETURN
+#endif
+
+/* ------------------------------------------------------------------ */
+/* Basic types                                                          */
+
+typedef unsigned long int mp_limb_t;        /* 64-bit limb */
+typedef long int mp_limb_signed_t;
+typedef long int mp_size_t;                 /* limb counts and indices */
+typedef unsigned long int mp_bitcnt_t;      /* bit counts */
+typedef long int mp_exp_t;                  /* float exponents, in limbs */
+
+typedef mp_limb_t *mp_ptr;
+typedef const mp_limb_t *mp_srcptr;
+
+/* Integer record.  _mp_alloc limbs are owned at _mp_d (0: owns nothing and
+   _mp_d addresses a shared read-only limb or caller-owned limbs); the sign of
+   _mp_size is the sign of the value and its magnitude the limbs in use. */
+typedef struct {
+  int _mp_alloc;
+  int _mp_size;
+  mp_limb_t *_mp_d;
+} mpz_struct;
+
+typedef mpz_struct mpz_t[1];
+typedef mpz_struct *mpz_ptr;
+typedef const mpz_struct *mpz_srcptr;
+
+/* Rational record: numerator and denominator in canonical form (positive
+   denominator, coprime, zero as 0/1). */
+typedef struct {
+  mpz_struct _mp_num;
+  mpz_struct _mp_den;
+} mpq_struct;
+
+typedef mpq_struct mpq_t[1];
+typedef mpq_struct *mpq_ptr;
+typedef const mpq_struct *mpq_srcptr;
+
+#define mpq_numref(Q) (&((Q)->_mp_num))
+#define mpq_denref(Q) (&((Q)->_mp_den))
+
+/* Float record: value = sign * 0.d[n-1]...d[0] (base 2^64) * (2^64)^_mp_exp,
+   with n = |_mp_size| <= _mp_prec + 1; the block holds _mp_prec + 1 limbs. */
+typedef struct {
+  int _mp_prec;
+  int _mp_size;
+  mp_exp_t _mp_exp;
+  mp_limb_t *_mp_d;
+} mpf_struct;
+
+typedef mpf_struct mpf_t[1];
+typedef mpf_struct *mpf_ptr;
+typedef const mpf_struct *mpf_srcptr;
+
+ZRV_EXTERN_C_BEGIN
+
+/* ------------------------------------------------------------------ */
+/* Runtime support: allocation hooks, errors, version                   */
+
+extern const char *const zrv_version;
+
+void zrv_set_memory_functions(void *(*alloc_func)(size_t),
+                              void *(*realloc_func)(void *, size_t, size_t),
+                              void (*free_func)(void *, size_t)) ZRV_NOEXCEPT;
+void zrv_get_memory_functions(void *(**alloc_func)(size_t),
+                              void *(**realloc_func)(void *, size_t, size_t),
+                              void (**free_func)(void *, size_t)) ZRV_NOEXCEPT;
+
+/* ------------------------------------------------------------------ */
+/* Natural-number kernel: limb-vector primitives                        */
+
+#define mpn_add_n __zrvn_add_n
+mp_limb_t mpn_add_n(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_add_nc __zrvn_add_nc
+mp_limb_t mpn_add_nc(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t, mp_limb_t) ZRV_NOEXCEPT;
+#define mpn_sub_n __zrvn_sub_n
+mp_limb_t mpn_sub_n(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_sub_nc __zrvn_sub_nc
+mp_limb_t mpn_sub_nc(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t, mp_limb_t) ZRV_NOEXCEPT;
+#define mpn_add __zrvn_add
+mp_limb_t mpn_add(mp_ptr, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_sub __zrvn_sub
+mp_limb_t mpn_sub(mp_ptr, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_add_1 __zrvn_add_1
+mp_limb_t mpn_add_1(mp_ptr, mp_srcptr, mp_size_t, mp_limb_t) ZRV_NOEXCEPT;
+#define mpn_sub_1 __zrvn_sub_1
+mp_limb_t mpn_sub_1(mp_ptr, mp_srcptr, mp_size_t, mp_limb_t) ZRV_NOEXCEPT;
+#define mpn_mul_1 __zrvn_mul_1
+mp_limb_t mpn_mul_1(mp_ptr, mp_srcptr, mp_size_t, mp_limb_t) ZRV_NOEXCEPT;
+#define mpn_mul_1c __zrvn_mul_1c
+mp_limb_t mpn_mul_1c(mp_ptr, mp_srcptr, mp_size_t, mp_limb_t, mp_limb_t) ZRV_NOEXCEPT;
+#define mpn_addmul_1 __zrvn_addmul_1
+mp_limb_t mpn_addmul_1(mp_ptr, mp_srcptr, mp_size_t, mp_limb_t) ZRV_NOEXCEPT;
+#define mpn_submul_1 __zrvn_submul_1
+mp_limb_t mpn_submul_1(mp_ptr, mp_srcptr, mp_size_t, mp_limb_t) ZRV_NOEXCEPT;
+#define mpn_lshift __zrvn_lshift
+mp_limb_t mpn_lshift(mp_ptr, mp_srcptr, mp_size_t, unsigned int) ZRV_NOEXCEPT;
+#define mpn_rshift __zrvn_rshift
+mp_limb_t mpn_rshift(mp_ptr, mp_srcptr, mp_size_t, unsigned int) ZRV_NOEXCEPT;
+#define mpn_copyi __zrvn_copyi
+void mpn_copyi(mp_ptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_copyd __zrvn_copyd
+void mpn_copyd(mp_ptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_zero __zrvn_zero
+void mpn_zero(mp_ptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_neg __zrvn_neg
+mp_limb_t mpn_neg(mp_ptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_com __zrvn_com
+void mpn_com(mp_ptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_cmp __zrvn_cmp
+int mpn_cmp(mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_zero_p __zrvn_zero_p
+int mpn_zero_p(mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_and_n __zrvn_and_n
+void mpn_and_n(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_andn_n __zrvn_andn_n
+void mpn_andn_n(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_ior_n __zrvn_ior_n
+void mpn_ior_n(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_xor_n __zrvn_xor_n
+void mpn_xor_n(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_popcount __zrvn_popcount
+mp_bitcnt_t mpn_popcount(mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_hamdist __zrvn_hamdist
+mp_bitcnt_t mpn_hamdist(mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_addlsh1_n __zrvn_addlsh1_n
+mp_limb_t mpn_addlsh1_n(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_sublsh1_n __zrvn_sublsh1_n
+mp_limb_t mpn_sublsh1_n(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_rsblsh1_n __zrvn_rsblsh1_n
+mp_limb_signed_t mpn_rsblsh1_n(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_addlsh2_n __zrvn_addlsh2_n
+mp_limb_t mpn_addlsh2_n(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_sublsh2_n __zrvn_sublsh2_n
+mp_limb_t mpn_sublsh2_n(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_rsblsh2_n __zrvn_rsblsh2_n
+mp_limb_signed_t mpn_rsblsh2_n(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_rsh1add_n __zrvn_rsh1add_n
+mp_limb_t mpn_rsh1add_n(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_rsh1sub_n __zrvn_rsh1sub_n
+mp_limb_t mpn_rsh1sub_n(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+
+/* @@ mpn: multiplication (products, Toom-Cook, FFT) @@ */
+
+/* @@ mpn: division @@ */
+
+/* @@ mpn: radix conversion @@ */
+
+/* @@ mpn: gcd @@ */
+
+/* ------------------------------------------------------------------ */
+/* Integers                                                             */
+
+#define mpz_init __zrvz_init
+void mpz_init(mpz_ptr) ZRV_NOEXCEPT;
+#define mpz_init2 __zrvz_init2
+void mpz_init2(mpz_ptr, mp_bitcnt_t) ZRV_NOEXCEPT;
+#define mpz_init_set __zrvz_init_set
+void mpz_init_set(mpz_ptr, mpz_srcptr) ZRV_NOEXCEPT;
+#define mpz_init_set_ui __zrvz_init_set_ui
+void mpz_init_set_ui(mpz_ptr, unsigned long int) ZRV_NOEXCEPT;
+#define mpz_init_set_si __zrvz_init_set_si
+void mpz_init_set_si(mpz_ptr, signed long int) ZRV_NOEXCEPT;
+#define mpz_clear __zrvz_clear
+void mpz_clear(mpz_ptr) ZRV_NOEXCEPT;
+#define mpz_realloc __zrvz_realloc
+mp_ptr mpz_realloc(mpz_ptr, mp_size_t) ZRV_NOEXCEPT;
+#define _mpz_realloc __zrvz_realloc
+#define mpz_roinit_n __zrvz_roinit_n
+mpz_srcptr mpz_roinit_n(mpz_ptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+
+#define mpz_set __zrvz_set
+void mpz_set(mpz_ptr, mpz_srcptr) ZRV_NOEXCEPT;
+#define mpz_set_ui __zrvz_set_ui
+void mpz_set_ui(mpz_ptr, unsigned long int) ZRV_NOEXCEPT;
+#define mpz_set_si __zrvz_set_si
+void mpz_set_si(mpz_ptr, signed long int) ZRV_NOEXCEPT;
+#define mpz_swap __zrvz_swap
+void mpz_swap(mpz_ptr, mpz_ptr) ZRV_NOEXCEPT;
+#define mpz_get_ui __zrvz_get_ui
+unsigned long int mpz_get_ui(mpz_srcptr) ZRV_NOEXCEPT;
+#define mpz_fits_ulong_p __zrvz_fits_ulong_p
+int mpz_fits_ulong_p(mpz_srcptr) ZRV_NOEXCEPT;
+
+#define mpz_abs __zrvz_abs
+void mpz_abs(mpz_ptr, mpz_srcptr) ZRV_NOEXCEPT;
+#define mpz_neg __zrvz_neg
+void mpz_neg(mpz_ptr, mpz_srcptr) ZRV_NOEXCEPT;
+#define mpz_cmp __zrvz_cmp
+int mpz_cmp(mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+#define mpz_cmp_ui __zrvz_cmp_ui
+int mpz_cmp_ui(mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
+#define mpz_cmpabs __zrvz_cmpabs
+int mpz_cmpabs(mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+#define mpz_cmpabs_ui __zrvz_cmpabs_ui
+int mpz_cmpabs_ui(mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
+
+#define mpz_add __zrvz_add
+void mpz_add(mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+#define mpz_sub __zrvz_sub
+void mpz_sub(mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+#define mpz_add_ui __zrvz_add_ui
+void mpz_add_ui(mpz_ptr, mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
+#define mpz_sub_ui __zrvz_sub_ui
+void mpz_sub_ui(mpz_ptr, mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
+#define mpz_addmul_ui __zrvz_addmul_ui
+void mpz_addmul_ui(mpz_ptr, mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
+#define mpz_submul_ui __zrvz_submul_ui
+void mpz_submul_ui(mpz_ptr, mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
+#define mpz_mul_ui __zrvz_mul_ui
+void mpz_mul_ui(mpz_ptr, mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
+#define mpz_mul_si __zrvz_mul_si
+void mpz_mul_si(mpz_ptr, mpz_srcptr, long int) ZRV_NOEXCEPT;
+#define mpz_mul_2exp __zrvz_mul_2exp
+void mpz_mul_2exp(mpz_ptr, mpz_srcptr, mp_bitcnt_t) ZRV_NOEXCEPT;
+
+/* @@ mpz: multiplication @@ */
+
+/* @@ mpz: string conversion @@ */
+
+/* @@ mpz: division @@ */
+
+/* @@ mpz: bits @@ */
+
+/* @@ mpz: gcd @@ */
+
+/* Record accessors as macros (no function call). */
+#define mpz_sgn(Z) ((Z)->_mp_size < 0 ? -1 : (Z)->_mp_size > 0)
+#define mpz_size(Z) ((size_t)((Z)->_mp_size < 0 ? -(Z)->_mp_size : (Z)->_mp_size))
+#define mpz_limbs_read(Z) ((mp_srcptr)(Z)->_mp_d)
+
+/* ------------------------------------------------------------------ */
+/* Rationals                                                            */
+
+/* @@ mpq @@ */
+
+/* ------------------------------------------------------------------ */
+/* Floats                                                               */
+
+/* @@ mpf @@ */
+
+/* ------------------------------------------------------------------ */
+/* Expression evaluation front ends                                     */
+
+/* @@ expr @@ */
+
+ZRV_EXTERN_C_END
+
+#endif /* ZRV_H */
