@@ -89,28 +89,27 @@ def cmp3(a, b):
 
 
 # ------------------------------------------------------------- operations
-# name: (operand kinds, reference, aliases allowed)
-OPS = {
-    'set': ('z', lambda a: a, ['a']),
-    'neg': ('z', lambda a: -a, ['a']),
-    'abs': ('z', lambda a: abs(a), ['a']),
-    'add': ('zz', lambda a, b: a + b, ['a', 'b', 'ab']),
-    'sub': ('zz', lambda a, b: a - b, ['a', 'b', 'ab']),
-    'cmp': ('zz', lambda a, b: cmp3(a, b), []),
-    'cmpabs': ('zz', lambda a, b: (limbs_of(a) - limbs_of(b)) if limbs_of(a) != limbs_of(b)
-               else cmp3(abs(a), abs(b)), []),
-    'add_ui': ('zu', lambda a, v: a + v, ['a']),
-    'sub_ui': ('zu', lambda a, v: a - v, ['a']),
-    'mul_ui': ('zu', lambda a, v: a * v, ['a']),
-    'mul_si': ('zs', lambda a, v: a * v, ['a']),
-    'mul_2exp': ('zb', lambda a, c: a << c, ['a']),
-    'cmp_ui': ('zu', lambda a, v: cmp3(a, v), []),
-    'cmpabs_ui': ('zu', lambda a, v: cmp3(abs(a), v), []),
-    'get_ui': ('z', lambda a: abs(a) & MASK, []),
-    'fits_ulong_p': ('z', lambda a: int(0 <= a < B), []),
-    'addmul_ui': ('zzu', lambda w, x, y: w + x * y, ['ab']),
-    'submul_ui': ('zzu', lambda w, x, y: w - x * y, ['ab']),
-}
+# Each ops_<family>.py beside this script defines OPS, a dict
+#   name: (operand kinds, reference, aliases allowed)
+# and optionally INT_RESULT (operations printing a decimal int) and GEN
+# (extra operand kinds).  They are loaded at start.
+OPS = {}
+INT_RESULT = set()
+
+
+def load_families():
+    import importlib.util
+    import glob
+    here = os.path.dirname(os.path.abspath(__file__))
+    sys.path.insert(0, here)
+    for path in sorted(glob.glob(os.path.join(here, 'ops_*.py'))):
+        spec = importlib.util.spec_from_file_location(os.path.basename(path)[:-3], path)
+        mod = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(mod)
+        OPS.update(getattr(mod, 'OPS', {}))
+        INT_RESULT.update(getattr(mod, 'INT_RESULT', set()))
+        GEN.update(getattr(mod, 'GEN', {}))
+
 
 # Alias semantics in the driver: '@a' destination is the first operand,
 # '@b' the second, '@ab' both integer operands are one record (so the
@@ -129,6 +128,7 @@ def main():
     ap.add_argument('--max-limbs', type=int, default=int(os.environ.get('ZRV_ORACLE_MAX_LIMBS', '40')))
     ap.add_argument('--ops', default=os.environ.get('ZRV_ORACLE_OPS', ''))
     args = ap.parse_args()
+    load_families()
 
     rng = random.Random(args.seed)
     names = [n for n in OPS if not args.ops or n in args.ops.split(',')]
@@ -168,10 +168,6 @@ def main():
                 print('   expected', (hexs(exp) if not callable(exp) else '<check>')[:400])
     print(f'{len(lines)} cases, {bad} mismatches')
     return 1 if bad else 0
-
-
-# Operations whose result is a small decimal int rather than a hex integer.
-INT_RESULT = {'cmp', 'cmpabs', 'cmp_ui', 'cmpabs_ui', 'fits_ulong_p'}
 
 if __name__ == '__main__':
     sys.exit(main())
