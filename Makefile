@@ -7,18 +7,21 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE ?= cmake
 CTEST ?= ctest
 
-.PHONY: all build check sanitize bench example clean
+.PHONY: all deps build check sanitize bench example clean
 
 all: build
 
-build:
+deps:
+	@bash .ci/deps
+
+build: deps
 	$(CMAKE) -S . -B build -DCMAKE_BUILD_TYPE=Release
 	$(CMAKE) --build build -j $(JOBS)
 
 check: build
 	cd build && $(CTEST) --output-on-failure -j $(JOBS)
 
-sanitize:
+sanitize: deps
 	$(CMAKE) -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZRV_SANITIZE=ON -DZRV_BENCH=OFF
 	$(CMAKE) --build build-sanitize -j $(JOBS)
 	cd build-sanitize && $(CTEST) --output-on-failure -j $(JOBS)
