@@ -255,6 +255,28 @@ void mpz_mul_2exp(mpz_ptr, mpz_srcptr, mp_bitcnt_t) ZRV_NOEXCEPT;
 /* @@ mpz: division @@ */
 
 /* @@ mpz: bits @@ */
+#define mpz_and __zrvz_and
+void mpz_and(mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+#define mpz_ior __zrvz_ior
+void mpz_ior(mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+#define mpz_xor __zrvz_xor
+void mpz_xor(mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+#define mpz_com __zrvz_com
+void mpz_com(mpz_ptr, mpz_srcptr) ZRV_NOEXCEPT;
+#define mpz_setbit __zrvz_setbit
+void mpz_setbit(mpz_ptr, mp_bitcnt_t) ZRV_NOEXCEPT;
+#define mpz_clrbit __zrvz_clrbit
+void mpz_clrbit(mpz_ptr, mp_bitcnt_t) ZRV_NOEXCEPT;
+#define mpz_tstbit __zrvz_tstbit
+int mpz_tstbit(mpz_srcptr, mp_bitcnt_t) ZRV_NOEXCEPT;
+#define mpz_scan0 __zrvz_scan0
+mp_bitcnt_t mpz_scan0(mpz_srcptr, mp_bitcnt_t) ZRV_NOEXCEPT;
+#define mpz_scan1 __zrvz_scan1
+mp_bitcnt_t mpz_scan1(mpz_srcptr, mp_bitcnt_t) ZRV_NOEXCEPT;
+#define mpz_popcount __zrvz_popcount
+mp_bitcnt_t mpz_popcount(mpz_srcptr) ZRV_NOEXCEPT;
+#define mpz_hamdist __zrvz_hamdist
+mp_bitcnt_t mpz_hamdist(mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
 
 /* @@ mpz: gcd @@ */
 
