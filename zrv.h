@@ -177,6 +177,20 @@ mp_limb_t mpn_rsh1sub_n(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
 /* @@ mpn: multiplication (products, Toom-Cook, FFT) @@ */
 
 /* @@ mpn: division @@ */
+#define mpn_limb_reciprocal __zrvn_limb_reciprocal
+mp_limb_t mpn_limb_reciprocal(mp_limb_t) ZRV_NOEXCEPT;
+#define mpn_reciprocal_3by2 __zrvn_reciprocal_3by2
+mp_limb_t mpn_reciprocal_3by2(mp_limb_t, mp_limb_t) ZRV_NOEXCEPT;
+#define mpn_divrem_1 __zrvn_divrem_1
+mp_limb_t mpn_divrem_1(mp_ptr, mp_size_t, mp_srcptr, mp_size_t, mp_limb_t) ZRV_NOEXCEPT;
+#define mpn_divrem_by2 __zrvn_divrem_by2
+mp_limb_t mpn_divrem_by2(mp_ptr, mp_size_t, mp_ptr, mp_size_t, mp_srcptr) ZRV_NOEXCEPT;
+#define mpn_mod_1 __zrvn_mod_1
+mp_limb_t mpn_mod_1(mp_srcptr, mp_size_t, mp_limb_t) ZRV_NOEXCEPT;
+#define mpn_mod_1_preinv __zrvn_mod_1_preinv
+mp_limb_t mpn_mod_1_preinv(mp_srcptr, mp_size_t, mp_limb_t, mp_limb_t) ZRV_NOEXCEPT;
+#define mpn_mod_34lsub1 __zrvn_mod_34lsub1
+mp_limb_t mpn_mod_34lsub1(mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
 
 /* @@ mpn: radix conversion @@ */
 

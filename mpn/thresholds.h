@@ -13,6 +13,40 @@
 
 // --- division ---
 
+// Single-limb division: the reciprocal costs about as much as two plain
+// (hardware-divide) steps, so it is computed only for longer dividends.
+constexpr mp_size_t DIVREM_1_NORM_MIN = 3;    // mpn_divrem_1, normalized divisor: reciprocal steps from here
+constexpr mp_size_t DIVREM_1_UNNORM_MIN = 4;  // same for an unnormalized divisor (the shift costs a little more)
+
+// Single-limb remainders (mpn_mod_1).  The folding forms need a few
+// residues of powers of B, which pay off only over longer vectors.
+constexpr mp_size_t MOD_1_NORM_PREINV_MIN = 3;    // plain normalized form: reciprocal steps from here
+constexpr mp_size_t MOD_1_UNNORM_PREINV_MIN = 4;  // plain unnormalized form: reciprocal steps from here
+constexpr mp_size_t MOD_1_NORM_FOLD_MIN = 8;      // normalized divisor: one-limb fold from here
+constexpr mp_size_t MOD_1_UNNORM_FOLD_MIN = 6;    // unnormalized divisor: one-limb fold from here
+constexpr mp_size_t MOD_1_FOLD2_MIN = 10;         // two-limb fold from here (divisor below 2^63)
+constexpr mp_size_t MOD_1_FOLD4_MIN = 20;         // four-limb fold from here (divisor below 2^62)
+
+// Multi-limb division.
+constexpr mp_size_t DIV_QR_DC_MIN = 42;              // divide-and-conquer beats schoolbook from this divisor size
+constexpr mp_size_t DIV_QR_NEWTON_PREINV_MIN = 98;   // Newton never pays for a large quotient below this divisor size
+constexpr mp_size_t DIV_QR_NEWTON_MIN = 998;         // Newton division from here
+constexpr mp_size_t DIV_Q_DC_MIN = 152;              // quotient only: schoolbook below (no remainder to keep)
+constexpr mp_size_t DIVAPPR_Q_DC_MIN = 152;          // approximate quotient: schoolbook below
+constexpr mp_size_t DIVAPPR_Q_NEWTON_MIN = 998;      // approximate quotient: Newton from here
+constexpr mp_size_t DIV_QR_NEWTON_SKEW = 100;        // Newton with a quotient this much shorter than the divisor uses a truncated divisor
+constexpr mp_size_t DIV_Q_FUDGE = 5;                 // mpn_div_q: full division when qn + 5 >= dn, else a truncated approximation
+constexpr mp_size_t RECIPROCAL_NEWTON_MIN = 163;     // approximate reciprocal: schoolbook below, Newton from here
+constexpr mp_size_t WRAP_PRODUCT_MIN = 18;           // block products modulo B^m - 1 from this block size (saves the known high part)
+
+// Hensel (2-adic) division and inverses modulo B^n.
+constexpr mp_size_t HENSEL_QR_DC_MIN = 39;       // with remainder: schoolbook below (also for short quotients)
+constexpr mp_size_t HENSEL_QR_NEWTON_MIN = 807;  // with remainder: Newton from here
+constexpr mp_size_t HENSEL_Q_DC_MIN = 93;        // quotient only: schoolbook below
+constexpr mp_size_t HENSEL_Q_NEWTON_MIN = 924;   // quotient only: Newton from here
+constexpr mp_size_t BINVERT_NEWTON_MIN = 194;    // inverse modulo B^n: Newton steps while the precision is at least this
+constexpr mp_size_t MODEXACT_TO_MOD_1_MIN = 40;  // divisibility by one limb: mpn_mod_1 from here, Hensel residue below
+
 // --- radix conversion ---
 
 // --- gcd ---
