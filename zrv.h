@@ -196,6 +196,42 @@ mp_limb_t mpn_mod_34lsub1(mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
 
 /* @@ mpn: gcd @@ */
 
+/* A two-limb value: d0 low, d1 high. */
+typedef struct {
+  mp_limb_t d0;
+  mp_limb_t d1;
+} mp_double_limb_t;
+
+/* GCD reduction matrices, (A; B) = M (a; b) with determinant 1 and
+   non-negative entries: single-limb entries, and limb-vector entries of
+   alloc limbs each (size is the largest entry's size). */
+typedef struct {
+  mp_limb_t u00, u01, u10, u11;
+} halfgcd_matrix1;
+
+typedef struct {
+  mp_size_t alloc;
+  mp_size_t size;
+  mp_ptr p00, p01, p10, p11;
+} halfgcd_matrix;
+
+/* Called by the subtract-and-divide step with either a GCD {gp, gn} or a
+   quotient {qp, qn}; d tells which operand was reduced (-1: equal). */
+typedef void gcd_step_hook(void *ctx, mp_srcptr gp, mp_size_t gn, mp_srcptr qp, mp_size_t qn, int d);
+
+#define mpn_gcd_odd_1 __zrvn_gcd_odd_1
+mp_limb_t mpn_gcd_odd_1(mp_limb_t, mp_limb_t) ZRV_NOEXCEPT;
+#define mpn_gcd_odd_2 __zrvn_gcd_odd_2
+mp_double_limb_t mpn_gcd_odd_2(mp_limb_t, mp_limb_t, mp_limb_t, mp_limb_t) ZRV_NOEXCEPT;
+#define mpn_halfgcd_2limb __zrvn_halfgcd_2limb
+int mpn_halfgcd_2limb(mp_limb_t, mp_limb_t, mp_limb_t, mp_limb_t, halfgcd_matrix1 *) ZRV_NOEXCEPT;
+#define mpn_matrix1_mul_vector __zrvn_matrix1_mul_vector
+mp_size_t mpn_matrix1_mul_vector(const halfgcd_matrix1 *, mp_ptr, mp_srcptr, mp_ptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_matrix1_inverse_mul_vector __zrvn_matrix1_inverse_mul_vector
+mp_size_t mpn_matrix1_inverse_mul_vector(const halfgcd_matrix1 *, mp_ptr, mp_srcptr, mp_ptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_gcdext_limb __zrvn_gcdext_limb
+mp_limb_t mpn_gcdext_limb(mp_limb_signed_t *, mp_limb_signed_t *, mp_limb_t, mp_limb_t) ZRV_NOEXCEPT;
+
 /* ------------------------------------------------------------------ */
 /* Integers                                                             */
 

@@ -51,4 +51,25 @@ constexpr mp_size_t MODEXACT_TO_MOD_1_MIN = 40;  // divisibility by one limb: mp
 
 // --- gcd ---
 
+// mpn_gcd_1: from this many limbs the vector is reduced by the general
+// single-limb remainder; below, the cheaper Hensel residue loop wins.
+constexpr mp_size_t GCD_1_MOD_1_MIN = 40;
+// mpn_gcd: from here the operands are reduced by half-GCD steps; below,
+// Lehmer steps on the two leading limbs are cheaper.
+constexpr mp_size_t GCD_HALFGCD_MIN = 330;
+// mpn_halfgcd: from here it splits and recurses; below, plain reduction
+// steps are cheaper than the matrix products a recursion needs.
+constexpr mp_size_t HALFGCD_RECURSE_MIN = 101;
+// mpn_halfgcd_appr: recursion threshold of the matrix-only half-GCD.
+constexpr mp_size_t HALFGCD_APPR_RECURSE_MIN = 104;
+// mpn_halfgcd_reduce: from here the matrix comes from the approximate
+// half-GCD and is applied with products modulo B^k - 1.
+constexpr mp_size_t HALFGCD_REDUCE_APPR_MIN = 1679;
+// mpn_matrix2x2_mul: both sizes at least this take the seven-product form;
+// below, the eight plain products are cheaper than the extra additions.
+constexpr mp_size_t MATRIX2X2_STRASSEN_MIN = 10;
+// mpn_gcdext: from here the cofactors follow half-GCD reductions; below,
+// the Lehmer form.
+constexpr mp_size_t GCDEXT_HALFGCD_MIN = 242;
+
 #endif

@@ -1,0 +1,107 @@
+// GCDs of single and double limbs and the single-limb extended Euclid.
+//
+// Binary GCD of odd numbers.  For odd u != v, gcd(u, v) = gcd(min, |u - v|),
+// and |u - v| is even, so its trailing zeros can be stripped without
+// changing the (odd) GCD.  Each step at least halves the product u v, so
+// single limbs take at most 128 steps and double limbs at most 256.  The
+// minimum and the absolute difference are formed with masks, so the loop
+// has a single, well predicted branch.
+//
+// Extended Euclid on limbs.  Division-based: the binary form would need
+// its cofactors corrected by halvings modulo the other operand, which
+// costs more than the divisions it saves at this size.
+
+#include "zrv-impl.h"
+
+using namespace zrv;
+
+extern "C" {
+
+// gcd(u, v) for odd u, v.
+mp_limb_t __zrvn_gcd_odd_1(mp_limb_t u, mp_limb_t v) noexcept {
+  ZRV_ASSERT((u & v & 1) == 1);
+  while (u != v) {
+    limb t = u - v;
+    limb lt = -static_cast<limb>(u < v);  // all ones when u < v
+    int c = count_trailing_zeros(t);
+    u = v + (t & lt);      // min(u, v)
+    v = (t ^ lt) - lt;     // |u - v|
+    v >>= c;
+  }
+  return u;
+}
+
+// gcd(u1:u0, v1:v0) for odd two-limb u, v.
+mp_double_limb_t __zrvn_gcd_odd_2(mp_limb_t u1, mp_limb_t u0, mp_limb_t v1, mp_limb_t v0) noexcept {
+  ZRV_ASSERT((u0 & v0 & 1) == 1);
+  while ((u1 | v1) != 0) {
+    if (u0 != v0) {
+      limb t1, t0;
+      sub_ddmmss(t1, t0, u1, u0, v1, v0);
+      limb lt = -static_cast<limb>(u1 < v1 || (u1 == v1 && u0 < v0));
+      int c = count_trailing_zeros(t0);
+      // v <- min(u, v): v stays unless u is the smaller.
+      if (lt) {
+        v1 = u1;
+        v0 = u0;
+      }
+      // u <- |t| >> c over two limbs (|t| by two's complement when t < 0).
+      t0 = (t0 ^ lt) - lt;
+      t1 = (t1 ^ lt) - lt - (lt & static_cast<limb>(t0 != 0));
+      if (c == 0) {
+        u0 = t0;
+        u1 = t1;
+      } else {
+        u0 = (t0 >> c) | (t1 << (LIMB_BITS - c));
+        u1 = t1 >> c;
+      }
+    } else {
+      if (u1 == v1) return {v0, v1};
+      // The difference is (u1 - v1) B; its odd part fits one limb.
+      limb d;
+      if (u1 < v1) {
+        d = v1 - u1;
+        v1 = u1;
+        v0 = u0;
+      } else {
+        d = u1 - v1;
+      }
+      u0 = d >> count_trailing_zeros(d);
+      u1 = 0;
+    }
+  }
+  return {__zrvn_gcd_odd_1(u0, v0), 0};
+}
+
+// g = gcd(u, v) with g = s u + t v; u, v != 0.
+mp_limb_t __zrvn_gcdext_limb(mp_limb_signed_t *s, mp_limb_signed_t *t, mp_limb_t u, mp_limb_t v) noexcept {
+  ZRV_ASSERT(u != 0 && v != 0);
+  // u = su U + tu V and v = sv U + tv V, kept modulo B: the true values
+  // are bounded by V/g and U/g, so they read back exactly as signed limbs.
+  limb su = 1, tu = 0, sv = 0, tv = 1;
+  // With u < v the first half-step (reducing u by v) is skipped.
+  for (bool skip = u < v;; skip = false) {
+    if (!skip) {
+      limb q = u / v, r = u % v;
+      if (r == 0) {
+        *s = static_cast<mp_limb_signed_t>(sv);
+        *t = static_cast<mp_limb_signed_t>(tv);
+        return v;
+      }
+      su -= q * sv;
+      tu -= q * tv;
+      u = r;
+    }
+    limb q = v / u, r = v % u;
+    if (r == 0) {
+      *s = static_cast<mp_limb_signed_t>(su);
+      *t = static_cast<mp_limb_signed_t>(tu);
+      return u;
+    }
+    sv -= q * su;
+    tv -= q * tu;
+    v = r;
+  }
+}
+
+}  // extern "C"

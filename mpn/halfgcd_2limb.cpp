@@ -1,0 +1,204 @@
+// The Lehmer step: a 2x2 reduction matrix from the two leading limbs of
+// both operands, and the products that apply such a matrix to vectors.
+//
+// Method.  Let a, b be the top 128 bits of the operands, taken at one bit
+// position.  Euclid's quotients of (a, b) are the quotients of the full
+// operands as long as the remainders stay large compared with the bits
+// that were cut off.  The step therefore runs Euclid on (a, b), recording
+// each quotient in M column by column (reducing a by q b adds q times
+// column 0 to column 1; reducing b adds q times column 1 to column 0), and
+// stops before a remainder falls below the safe bound: a high limb below 2
+// while both numbers fill two limbs, below 2^33 once they fit in one limb
+// (after a 32-bit shift, which keeps 96 significant bits).  The last
+// quotient is recorded one short when the full quotient would cross the
+// bound, so both reduced operands stay above it.  M then satisfies
+// (A; B) = M (a'; b') with det M = 1 and non-negative entries, and the
+// reduced operands are M^-1 (A; B).
+//
+// Quotients in the two-limb phase are formed bit by bit: they are almost
+// always tiny, so a shift-and-subtract loop beats a 128-bit division.
+
+#include "zrv-impl.h"
+
+using namespace zrv;
+
+namespace {
+
+constexpr limb HALF = limb(1) << 32;
+constexpr limb SINGLE_STOP = limb(1) << 33;
+
+// q = (n1:n0) / (d1:d0) by shift and subtract, remainder left in (n1:n0).
+// Requires (n1:n0) >= (d1:d0) and d1 != 0; the quotient fits a limb
+// because d1 >= 2 bounds it by 2^63.
+inline limb div_bitwise(limb &n1, limb &n0, limb d1, limb d0) {
+  int k = count_leading_zeros(d1) - count_leading_zeros(n1);
+  if (k > 0) {
+    d1 = (d1 << k) | (d0 >> (LIMB_BITS - k));
+    d0 <<= k;
+  }
+  limb q = 0;
+  for (int i = 0; i <= k; ++i) {
+    q <<= 1;
+    if (n1 > d1 || (n1 == d1 && n0 >= d0)) {
+      sub_ddmmss(n1, n0, n1, n0, d1, d0);
+      q |= 1;
+    }
+    d0 = (d0 >> 1) | (d1 << (LIMB_BITS - 1));
+    d1 >>= 1;
+  }
+  return q;
+}
+
+}  // namespace
+
+extern "C" {
+
+// Fills M and returns 1 when a reduction of (ah:al, bh:bl) is safe, else 0.
+int __zrvn_halfgcd_2limb(mp_limb_t ah, mp_limb_t al, mp_limb_t bh, mp_limb_t bl, halfgcd_matrix1 *M) noexcept {
+  limb u00, u01, u10, u11;
+  // Step 1.
+  if (ah < 2 || bh < 2) return 0;
+
+  // Step 2: one subtraction decides the starting matrix.
+  if (ah > bh || (ah == bh && al > bl)) {
+    sub_ddmmss(ah, al, ah, al, bh, bl);
+    if (ah < 2) return 0;
+    u00 = u01 = u11 = 1;
+    u10 = 0;
+  } else {
+    sub_ddmmss(bh, bl, bh, bl, ah, al);
+    if (bh < 2) return 0;
+    u00 = u10 = u11 = 1;
+    u01 = 0;
+  }
+  if (ah < bh) goto reduce_b;
+
+  // Steps 3 and 4: both numbers fill two limbs.
+  for (;;) {
+    // Step 3: reduce a by b.
+    if (ah == bh) goto done;
+    if (ah < HALF) {
+      ah = (ah << 32) + (al >> 32);
+      bh = (bh << 32) + (bl >> 32);
+      goto single_a;
+    }
+    sub_ddmmss(ah, al, ah, al, bh, bl);
+    if (ah < 2) goto done;
+    if (ah <= bh) {
+      u01 += u00;
+      u11 += u10;
+    } else {
+      limb q = div_bitwise(ah, al, bh, bl);
+      if (ah < 2) {
+        u01 += q * u00;  // one short: the last subtraction is not taken
+        u11 += q * u10;
+        goto done;
+      }
+      ++q;
+      u01 += q * u00;
+      u11 += q * u10;
+    }
+  reduce_b:
+    // Step 4: reduce b by a.
+    if (ah == bh) goto done;
+    if (bh < HALF) {
+      ah = (ah << 32) + (al >> 32);
+      bh = (bh << 32) + (bl >> 32);
+      goto single_b;
+    }
+    sub_ddmmss(bh, bl, bh, bl, ah, al);
+    if (bh < 2) goto done;
+    if (bh <= ah) {
+      u00 += u01;
+      u10 += u11;
+    } else {
+      limb q = div_bitwise(bh, bl, ah, al);
+      if (bh < 2) {
+        u00 += q * u01;
+        u10 += q * u11;
+        goto done;
+      }
+      ++q;
+      u00 += q * u01;
+      u10 += q * u11;
+    }
+  }
+
+  // Steps 5 and 6: the top 96 bits fit one limb each.
+  for (;;) {
+  single_a:
+    ah -= bh;
+    if (ah < SINGLE_STOP) goto done;
+    if (ah <= bh) {
+      u01 += u00;
+      u11 += u10;
+    } else {
+      limb q = ah / bh;
+      ah %= bh;
+      if (ah < SINGLE_STOP) {
+        u01 += q * u00;
+        u11 += q * u10;
+        goto done;
+      }
+      ++q;
+      u01 += q * u00;
+      u11 += q * u10;
+    }
+  single_b:
+    bh -= ah;
+    if (bh < SINGLE_STOP) goto done;
+    if (bh <= ah) {
+      u00 += u01;
+      u10 += u11;
+    } else {
+      limb q = bh / ah;
+      bh %= ah;
+      if (bh < SINGLE_STOP) {
+        u00 += q * u01;
+        u10 += q * u11;
+        goto done;
+      }
+      ++q;
+      u00 += q * u01;
+      u10 += q * u11;
+    }
+  }
+
+done:
+  // Step 7.
+  M->u00 = u00;
+  M->u01 = u01;
+  M->u10 = u10;
+  M->u11 = u11;
+  return 1;
+}
+
+// (r; b) <- (u00 a + u10 b; u01 a + u11 b) on n limbs; rp and bp need n + 1
+// limbs, rp distinct from ap and bp.  Returns n + 1 if a carry limb is
+// non-zero, else n.
+mp_size_t __zrvn_matrix1_mul_vector(const halfgcd_matrix1 *M, mp_ptr rp, mp_srcptr ap, mp_ptr bp,
+                                    mp_size_t n) noexcept {
+  limb h0 = mpn_mul_1(rp, ap, n, M->u00);
+  h0 += mpn_addmul_1(rp, bp, n, M->u10);
+  limb h1 = mpn_mul_1(bp, bp, n, M->u11);
+  h1 += mpn_addmul_1(bp, ap, n, M->u01);
+  rp[n] = h0;
+  bp[n] = h1;
+  return n + ((h0 | h1) != 0);
+}
+
+// (r; b) <- M^-1 (a; b) = (u11 a - u01 b; u00 b - u10 a) on n limbs; rp
+// distinct from ap and bp.  The results are non-negative and below B^n,
+// so the high words cancel.  Returns n - 1 if both top limbs are zero.
+mp_size_t __zrvn_matrix1_inverse_mul_vector(const halfgcd_matrix1 *M, mp_ptr rp, mp_srcptr ap, mp_ptr bp,
+                                            mp_size_t n) noexcept {
+  [[maybe_unused]] limb h0 = mpn_mul_1(rp, ap, n, M->u11);
+  h0 -= mpn_submul_1(rp, bp, n, M->u01);
+  ZRV_ASSERT(h0 == 0);
+  [[maybe_unused]] limb h1 = mpn_mul_1(bp, bp, n, M->u00);
+  h1 -= mpn_submul_1(bp, ap, n, M->u10);
+  ZRV_ASSERT(h1 == 0);
+  return n - ((rp[n - 1] | bp[n - 1]) == 0);
+}
+
+}  // extern "C"
