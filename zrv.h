@@ -349,6 +349,61 @@ mp_bitcnt_t mpz_hamdist(mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
 /* Expression evaluation front ends                                     */
 
 /* @@ expr @@ */
+/* Operator and function table of the expression evaluator.  One entry per
+   operator or function; a table ends at the first entry with a null name.
+   fn is the library routine the entry applies, stored under a generic
+   function type; its real signature follows from kind (argument count,
+   calling style, flags and special code).  prec is the precedence, higher
+   binding tighter; 0 marks a function written with parentheses.  A chain
+   entry (kind EXPR_KIND_CHAIN) continues the table at the expr_op array
+   that its name field points to. */
+typedef void (*expr_fn_t)(void);
+
+typedef struct {
+  const char *name;
+  expr_fn_t fn;
+  unsigned int kind;
+  int prec;
+} expr_op;
+
+/* Fields of the kind word. */
+#define EXPR_NARGS_MASK 0x0F00    /* argument count: 0x000 .. 0x300 */
+#define EXPR_PAIRWISE 0x0080      /* two-argument function folding any count */
+#define EXPR_PREFIX 0x0040        /* prefix / right-assoc. / constant without () */
+#define EXPR_INT_RESULT 0x0020    /* routine returns int, stored as the value */
+#define EXPR_LAST_ULONG 0x0010    /* last argument passed as unsigned long */
+#define EXPR_COMPARE 0x0008       /* three-way comparison; bits 1, 2, 4: <, ==, > */
+#define EXPR_SPECIAL_MASK 0x000F  /* special code, read with the argument count */
+#define EXPR_WORD_OP 0x1000       /* operator matching a whole word only */
+#define EXPR_PREFIX_NAME 0x2000   /* function name may start a longer word */
+
+/* Whole kind values with a meaning of their own. */
+#define EXPR_KIND_CHAIN 0x101
+#define EXPR_KIND_END 0x102
+#define EXPR_KIND_VAR 0x103
+#define EXPR_KIND_CLOSE 0x105
+#define EXPR_KIND_OPEN 0x145
+#define EXPR_KIND_COMMA 0x203
+#define EXPR_KIND_QUERY 0x204
+#define EXPR_KIND_NOT 0x144
+#define EXPR_KIND_AND 0x201
+#define EXPR_KIND_OR 0x202
+#define EXPR_KIND_COLON 0x205
+#define EXPR_KIND_MAX 0x286
+#define EXPR_KIND_MIN 0x287
+#define EXPR_KIND_LT 0x209
+#define EXPR_KIND_EQ 0x20A
+#define EXPR_KIND_LE 0x20B
+#define EXPR_KIND_GT 0x20C
+#define EXPR_KIND_NE 0x20D
+#define EXPR_KIND_GE 0x20E
+
+/* Result codes of the evaluator and its front ends. */
+#define EXPR_OK 0
+#define EXPR_ERR_VAR 1     /* unknown variable, bad "$", more than 26 variables */
+#define EXPR_ERR_TABLE 2   /* table entry of a kind the evaluator does not know */
+#define EXPR_ERR_SYNTAX 3  /* any parse error */
+#define EXPR_ERR_RANGE 4   /* argument that must be an unsigned long is not one */
 
 ZRV_EXTERN_C_END
 
