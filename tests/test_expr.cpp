@@ -905,7 +905,7 @@ TEST_F(ExprTest, MalformedTextsNeverMisbehave) {
   const int ntok = sizeof tokens / sizeof tokens[0];
   std::mt19937_64 rng(20240601);
   int codes[5] = {0, 0, 0, 0, 0};
-  const int rounds = 1500;
+  const int rounds = 5000;
   for (int round = 0; round < rounds; ++round) {
     std::string text;
     int n = 1 + static_cast<int>(rng() % 24);
