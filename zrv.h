@@ -175,6 +175,30 @@ mp_limb_t mpn_rsh1add_n(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
 mp_limb_t mpn_rsh1sub_n(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
 
 /* @@ mpn: multiplication (products, Toom-Cook, FFT) @@ */
+#define mpn_mul __zrvn_mul
+mp_limb_t mpn_mul(mp_ptr, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_mul_balanced __zrvn_mul_balanced
+void mpn_mul_balanced(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_sqr __zrvn_sqr
+void mpn_sqr(mp_ptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_mul_schoolbook __zrvn_mul_schoolbook
+void mpn_mul_schoolbook(mp_ptr, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_sqr_schoolbook __zrvn_sqr_schoolbook
+void mpn_sqr_schoolbook(mp_ptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_sqr_diag_double __zrvn_sqr_diag_double
+void mpn_sqr_diag_double(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_mul_low __zrvn_mul_low
+void mpn_mul_low(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_sqr_low __zrvn_sqr_low
+void mpn_sqr_low(mp_ptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_limb_inverse __zrvn_limb_inverse
+mp_limb_t mpn_limb_inverse(mp_limb_t) ZRV_NOEXCEPT;
+#define mpn_divexact_limb __zrvn_divexact_limb
+void mpn_divexact_limb(mp_ptr, mp_srcptr, mp_size_t, mp_limb_t) ZRV_NOEXCEPT;
+#define mpn_divexact_limb_pi __zrvn_divexact_limb_pi
+void mpn_divexact_limb_pi(mp_ptr, mp_srcptr, mp_size_t, mp_limb_t, mp_limb_t, int) ZRV_NOEXCEPT;
+#define mpn_divexact_dbm1 __zrvn_divexact_dbm1
+mp_limb_t mpn_divexact_dbm1(mp_ptr, mp_srcptr, mp_size_t, mp_limb_t, mp_limb_t) ZRV_NOEXCEPT;
 
 /* @@ mpn: division @@ */
 #define mpn_limb_reciprocal __zrvn_limb_reciprocal
@@ -299,6 +323,8 @@ void mpz_mul_si(mpz_ptr, mpz_srcptr, long int) ZRV_NOEXCEPT;
 void mpz_mul_2exp(mpz_ptr, mpz_srcptr, mp_bitcnt_t) ZRV_NOEXCEPT;
 
 /* @@ mpz: multiplication @@ */
+#define mpz_mul __zrvz_mul
+void mpz_mul(mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
 
 /* @@ mpz: string conversion @@ */
 

@@ -8,6 +8,35 @@
 #include "zrv-impl.h"
 
 // --- multiplication (schoolbook, Toom-Cook) ---
+// Balanced products: the method changes where the next one starts to win.
+constexpr mp_size_t MUL_KARATSUBA_MIN = 14;   // 2-way Toom beats schoolbook from here
+constexpr mp_size_t MUL_TOOM3_MIN = 49;       // 3-way Toom (and 3-piece unbalanced forms) from here
+constexpr mp_size_t MUL_TOOM4_MIN = 82;       // 4-way Toom from here
+constexpr mp_size_t MUL_TOOM6_MIN = 173;      // flexible 6-way Toom from here
+constexpr mp_size_t MUL_TOOM8_MIN = 236;      // flexible 8-way Toom from here
+constexpr mp_size_t MUL_FFT_MIN = 3200;       // FFT product from here
+// Schoolbook with a short operand runs over chunks that stay in cache.
+constexpr mp_size_t MUL_SCHOOLBOOK_CHUNK = 500;
+// Unbalanced 3-piece products: the wider splits pay off once vn reaches these.
+constexpr mp_size_t MUL_TOOM4X3_MIN = 81;            // 4x3 instead of 3x2
+constexpr mp_size_t MUL_TOOM5X3_OVER_3X2_MIN = 76;   // 5x3 instead of 3x2
+constexpr mp_size_t MUL_TOOM5X3_OVER_4X2_MIN = 81;   // 5x3 instead of 4x2
+constexpr mp_size_t MUL_TOOM6X3_MIN = 80;            // 6x3 instead of 4x2
+// Squares: one evaluation per point makes each Toom step cheaper, so the
+// crossovers sit higher than for products.
+constexpr mp_size_t SQR_KARATSUBA_MIN = 18;   // 2-way square from here
+constexpr mp_size_t SQR_TOOM3_MIN = 67;       // 3-way square from here
+constexpr mp_size_t SQR_TOOM4_MIN = 166;      // 4-way square from here
+constexpr mp_size_t SQR_TOOM6_MIN = 222;      // 6-way square from here
+constexpr mp_size_t SQR_TOOM8_MIN = 333;      // 8-way square from here
+constexpr mp_size_t SQR_FFT_MIN = 2688;       // FFT square from here
+// Low halves: the split saves the top corner of the product only once the
+// full product under it is subquadratic.
+constexpr mp_size_t MUL_LOW_SPLIT_MIN = 38;        // schoolbook low half below
+constexpr mp_size_t MUL_LOW_FFT_MIN = 6253;        // a full FFT product is cheaper from here
+constexpr mp_size_t SQR_LOW_SCHOOLBOOK_MIN = 4;    // tiny squares: the plain low-half product
+constexpr mp_size_t SQR_LOW_SPLIT_MIN = 67;        // recursive split from here
+constexpr mp_size_t SQR_LOW_FFT_MIN = 5240;        // a full FFT square is cheaper from here
 
 // --- FFT multiplication ---
 

@@ -1,0 +1,106 @@
+// Toom-Cook products whose second operand is split in two: 3x2 and 4x2.
+//
+// 3x2.  a = a0 + a1 X + a2 X^2, b = b0 + b1 X (X = B^n), product
+// c0 + c1 X + c2 X^2 + c3 X^3.  Four points: 0, +1, -1, inf.
+//   P(0) = c0, P(inf) = c3,
+//   P(1)  = c0 + c1 + c2 + c3,   P(-1) = c0 - c1 + c2 - c3,
+// so e = (P(1) + P(-1))/2 = c0 + c2 and (P(1) - P(-1))/2 = c1 + c3, whence
+// c2 = e - P(0) and c1 = (c1 + c3) - P(inf).  The evaluations a(1) (top limb
+// 0..2), |a(-1)| (top limb 0..1) and b(1) (top limb 0..1) are multiplied as
+// n-limb products plus corrections for their top limbs, so the pointwise
+// products stay balanced n x n.
+//
+// 4x2.  a in four pieces, b in two; five points 0, +1, -1, 2, inf and the
+// 5-point interpolation.  The routine obtains its own temporary area.
+//
+// 3x2 layout (limbs):
+//   r:       [ a(1) n | |a(-1)| n | b(1) n | ... ]   evaluations, tops in scalars
+//   scratch: [ P(-1) 2n+1 | P(1) 2n+1 | |b(-1)| n ]
+//   r:       [ P(0) 2n | -- n | P(inf) s+t ]          then c2, c1 added in
+
+#include "zrv-impl.h"
+#include "mpn/mul.h"
+
+using namespace zrv;
+
+namespace {
+
+// {d, n} += c * {x, n} for a small c (0..3); returns the carry out.
+inline limb addmul_small(mp_ptr d, mp_srcptr x, mp_size_t n, limb c) {
+  switch (c) {
+    case 0: return 0;
+    case 1: return __zrvn_add_n(d, d, x, n);
+    case 2: return __zrvn_addlsh1_n(d, d, x, n);
+    default: return __zrvn_addmul_1(d, x, n, c);
+  }
+}
+
+// {p, 2n+1} = ({x, n} + xt B^n) * ({y, n} + yt B^n) with small tops.
+inline void mul_with_tops(mp_ptr p, mp_srcptr x, limb xt, mp_srcptr y, limb yt, mp_size_t n) {
+  __zrvn_mul_balanced(p, x, y, n);
+  limb top = xt * yt;
+  top += addmul_small(p + n, y, n, xt);
+  top += addmul_small(p + n, x, n, yt);
+  p[2 * n] = top;
+}
+
+}  // namespace
+
+extern "C" {
+
+// {r, an+bn} = {a, an} * {b, bn} by the 3x2 split; see above.
+void __zrvn_mul_toom3x2(mp_ptr r, mp_srcptr a, mp_size_t an, mp_srcptr b, mp_size_t bn,
+                        mp_ptr scratch) noexcept {
+  const mp_size_t n = 1 + (2 * an >= 3 * bn ? (an - 1) / 3 : (bn - 1) / 2);
+  const mp_size_t s = an - 2 * n;
+  const mp_size_t t = bn - n;
+  ZRV_ASSERT(0 < s && s <= n && 0 < t && t <= n);
+  mp_srcptr a0 = a, a1 = a + n, a2 = a + 2 * n, b0 = b, b1 = b + n;
+
+  mp_ptr ap1 = r, am1 = r + n, bp1 = r + 2 * n;
+  mp_ptr vm1 = scratch, vp1 = scratch + 2 * n + 1, bm1 = scratch + 4 * n + 2;
+
+  // a(1) and |a(-1)| from g = a0 + a2.
+  limb g_top = __zrvn_add(ap1, a0, n, a2, s);
+  limb am1_top;
+  int neg;
+  if (g_top == 0 && __zrvn_cmp(ap1, a1, n) < 0) {
+    __zrvn_sub_n(am1, a1, ap1, n);
+    am1_top = 0;
+    neg = 1;
+  } else {
+    am1_top = g_top - __zrvn_sub_n(am1, ap1, a1, n);
+    neg = 0;
+  }
+  limb ap1_top = g_top + __zrvn_add_n(ap1, ap1, a1, n);
+
+  // b(1) and |b(-1)|.
+  limb bp1_top = __zrvn_add(bp1, b0, n, b1, t);
+  neg ^= toom_abs_sub(bm1, b0, n, b1, t);
+
+  mul_with_tops(vm1, am1, am1_top, bm1, 0, n);
+  mul_with_tops(vp1, ap1, ap1_top, bp1, bp1_top, n);
+
+  // vm1 = c1 + c3 = (P(1) - P(-1))/2, vp1 = c0 + c2 = P(1) - (c1 + c3).
+  if (neg)
+    __zrvn_rsh1add_n(vm1, vp1, vm1, 2 * n + 1);
+  else
+    __zrvn_rsh1sub_n(vm1, vp1, vm1, 2 * n + 1);
+  __zrvn_sub_n(vp1, vp1, vm1, 2 * n + 1);
+
+  __zrvn_mul_balanced(r, a0, b0, n);
+  mp_ptr vinf = r + 3 * n;
+  toom_mul_top(vinf, a2, s, b1, t);
+
+  __zrvn_sub(vp1, vp1, 2 * n + 1, r, 2 * n);  // c2
+  __zrvn_sub(vm1, vm1, 2 * n + 1, vinf, s + t);  // c1
+
+  // c2 at X^2: limbs of c2 above n + s + t are zero since the product fits.
+  __zrvn_copyi(r + 2 * n, vp1, n);
+  mp_size_t m2 = std::min<mp_size_t>(n + 1, s + t);
+  __zrvn_add(vinf, vinf, s + t, vp1 + n, m2);
+  // c1 at X.
+  __zrvn_add(r + n, r + n, 2 * n + s + t, vm1, 2 * n + 1);
+}
+
+}  // extern "C"

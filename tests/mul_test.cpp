@@ -1,0 +1,499 @@
+// Products, squares, low halves, Toom-Cook routines and exact division by
+// one limb, checked against a plain quadratic reference at and around every
+// algorithm boundary, with random operands, operands made of long runs of
+// one- and zero-bits, and all-ones operands (maximal carries).  Destinations
+// and scratch areas are followed by canary limbs that must survive.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "mpn/mul.h"
+#include "zrv-impl.h"
+
+using zrv::limb;
+using Vec = std::vector<limb>;
+
+namespace {
+
+constexpr limb CANARY = 0x5A5AC3C3DEADBEEFull;
+constexpr int NCANARY = 8;
+
+std::mt19937_64 &rng() {
+  static std::mt19937_64 g(20240611);
+  return g;
+}
+
+enum Kind { RANDOM, RUNS, ONES, SPARSE };
+const char *kind_name(Kind k) {
+  switch (k) {
+    case RANDOM: return "random";
+    case RUNS: return "runs";
+    case ONES: return "ones";
+    default: return "sparse";
+  }
+}
+
+// n limbs; the top limb is non-zero for every kind.
+Vec operand(mp_size_t n, Kind kind) {
+  Vec v(n, 0);
+  auto &g = rng();
+  switch (kind) {
+    case RANDOM:
+      for (auto &x : v) x = g();
+      break;
+    case RUNS: {
+      // Runs of 1..300 equal bits, alternating, starting at random.
+      bool one = g() & 1;
+      mp_size_t bits = 64 * n, pos = 0;
+      while (pos < bits) {
+        mp_size_t run = 1 + g() % 300;
+        if (one)
+          for (mp_size_t b = pos; b < std::min(bits, pos + run); ++b) v[b / 64] |= limb(1) << (b % 64);
+        pos += run;
+        one = !one;
+      }
+      break;
+    }
+    case ONES:
+      for (auto &x : v) x = ~limb(0);
+      break;
+    case SPARSE:
+      for (auto &x : v) x = (g() % 7 == 0) ? g() : 0;
+      break;
+  }
+  if (v[n - 1] == 0) v[n - 1] = 1 + (g() >> 1);
+  return v;
+}
+
+// Plain quadratic reference, independent of the library.
+Vec ref_mul(const Vec &u, const Vec &v) {
+  Vec r(u.size() + v.size(), 0);
+  for (size_t j = 0; j < v.size(); ++j) {
+    limb c = 0;
+    for (size_t i = 0; i < u.size(); ++i) {
+      zrv::u128 p = zrv::u128(u[i]) * v[j] + r[i + j] + c;
+      r[i + j] = limb(p);
+      c = limb(p >> 64);
+    }
+    r[u.size() + j] = c;
+  }
+  return r;
+}
+
+std::string hex(const Vec &v, size_t max = 6) {
+  std::string s;
+  char b[24];
+  for (size_t i = v.size(); i-- > 0 && v.size() - i <= max;) {
+    std::snprintf(b, sizeof b, "%016lx ", v[i]);
+    s += b;
+  }
+  return s + (v.size() > max ? "..." : "");
+}
+
+// Destination with canaries after it.
+struct Guarded {
+  Vec buf;
+  mp_size_t n;
+  explicit Guarded(mp_size_t n_) : buf(n_ + NCANARY, CANARY), n(n_) {
+    for (mp_size_t i = 0; i < n; ++i) buf[i] = 0xBADC0FFEE0DDF00Dull * (i + 1);
+  }
+  mp_ptr p() { return buf.data(); }
+  Vec value() const { return Vec(buf.begin(), buf.begin() + n); }
+  bool intact() const {
+    for (int i = 0; i < NCANARY; ++i)
+      if (buf[n + i] != CANARY) return false;
+    return true;
+  }
+};
+
+void check_mul(mp_size_t un, mp_size_t vn, Kind ku, Kind kv) {
+  Vec u = operand(un, ku), v = operand(vn, kv);
+  Vec u0 = u, v0 = v;
+  Guarded r(un + vn);
+  limb top = mpn_mul(r.p(), u.data(), un, v.data(), vn);
+  Vec want = ref_mul(u, v);
+  ASSERT_EQ(r.value(), want) << "mpn_mul " << un << "x" << vn << " " << kind_name(ku) << "/" << kind_name(kv)
+                             << "\n u=" << hex(u) << "\n v=" << hex(v);
+  EXPECT_EQ(top, want.back());
+  EXPECT_TRUE(r.intact()) << un << "x" << vn;
+  EXPECT_EQ(u, u0);
+  EXPECT_EQ(v, v0);
+}
+
+void check_sqr(mp_size_t n, Kind k) {
+  Vec u = operand(n, k);
+  Guarded r(2 * n);
+  mpn_sqr(r.p(), u.data(), n);
+  ASSERT_EQ(r.value(), ref_mul(u, u)) << "mpn_sqr " << n << " " << kind_name(k) << "\n u=" << hex(u);
+  EXPECT_TRUE(r.intact()) << n;
+}
+
+const Kind ALL_KINDS[] = {RANDOM, RUNS, ONES, SPARSE};
+
+}  // namespace
+
+// ---------------------------------------------------------------- exact division
+
+TEST(DivExact, LimbInverse) {
+  EXPECT_EQ(mpn_limb_inverse(1), 1u);
+  EXPECT_EQ(mpn_limb_inverse(3), 0xAAAAAAAAAAAAAAABull);
+  EXPECT_EQ(mpn_limb_inverse(~limb(0)), ~limb(0));
+  for (int i = 0; i < 2000; ++i) {
+    limb d = rng()() | 1;
+    if (i < 128) d = 2 * i + 1;
+    EXPECT_EQ(d * mpn_limb_inverse(d), 1u) << d;
+  }
+}
+
+TEST(DivExact, DivexactLimb) {
+  const limb divisors[] = {1, 2, 3, 6, 7, limb(1) << 63, 0xFFFFFFFFFFFFFFFFull, 0x8000000000000001ull, 96, 0};
+  for (limb d : divisors) {
+    for (mp_size_t n : {1, 2, 3, 10, 57}) {
+      limb dd = d ? d : (rng()() >> (rng()() % 64)) | 1;
+      // q * d with q chosen so the dividend has n limbs (the top one may be 0).
+      Vec q = operand(n, RANDOM);
+      Vec prod(n + 1);
+      prod[n] = mpn_mul_1(prod.data(), q.data(), n, dd);
+      mp_size_t nn = prod[n] ? n + 1 : n;
+      Vec got(nn, 0);
+      mpn_divexact_limb(got.data(), prod.data(), nn, dd);
+      Vec want = q;
+      want.resize(nn, 0);
+      EXPECT_EQ(got, want) << "d=" << dd << " n=" << n;
+      // In place.
+      Vec inplace(prod.begin(), prod.begin() + nn);
+      mpn_divexact_limb(inplace.data(), inplace.data(), nn, dd);
+      EXPECT_EQ(inplace, want) << "in place, d=" << dd;
+      // With caller-supplied inverse and shift.
+      int s = std::countr_zero(dd);
+      limb odd = dd >> s;
+      Vec pi(nn, 0);
+      mpn_divexact_limb_pi(pi.data(), prod.data(), nn, odd, mpn_limb_inverse(odd), s);
+      EXPECT_EQ(pi, want) << "pi, d=" << dd;
+    }
+  }
+}
+
+TEST(DivExact, Dbm1) {
+  const limb ds[] = {3, 5, 15, 17, 255, 257, 65535};
+  for (limb d : ds) {
+    limb m = ~limb(0) / d;
+    for (Kind k : ALL_KINDS) {
+      Vec q = operand(40, k);
+      Vec a(41);
+      a[40] = mpn_mul_1(a.data(), q.data(), 40, d);
+      Vec got(41);
+      EXPECT_EQ(mpn_divexact_dbm1(got.data(), a.data(), 41, m, 0), 0u) << d;
+      q.push_back(0);
+      EXPECT_EQ(got, q) << "d=" << d << " " << kind_name(k);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- schoolbook
+
+TEST(Schoolbook, ProductsAndSquares) {
+  for (mp_size_t un = 1; un <= 24; ++un)
+    for (mp_size_t vn = 1; vn <= un; ++vn)
+      for (Kind k : {RANDOM, ONES}) {
+        Vec u = operand(un, k), v = operand(vn, k);
+        Guarded r(un + vn);
+        mpn_mul_schoolbook(r.p(), u.data(), un, v.data(), vn);
+        ASSERT_EQ(r.value(), ref_mul(u, v)) << un << "x" << vn;
+        ASSERT_TRUE(r.intact());
+      }
+  for (mp_size_t n = 1; n <= 40; ++n)
+    for (Kind k : ALL_KINDS) {
+      Vec u = operand(n, k);
+      Guarded r(2 * n);
+      mpn_sqr_schoolbook(r.p(), u.data(), n);
+      ASSERT_EQ(r.value(), ref_mul(u, u)) << n << " " << kind_name(k);
+      ASSERT_TRUE(r.intact());
+    }
+}
+
+TEST(Schoolbook, DiagDoubleSeparateTriangle) {
+  // t given apart from r: r = 2 t B + sum u[i]^2 B^(2i).
+  for (mp_size_t n : {1, 2, 3, 9}) {
+    Vec u = operand(n, ONES);
+    Vec t = n > 1 ? operand(2 * n - 2, ONES) : Vec{};
+    Vec want(2 * n, 0);
+    for (mp_size_t i = 0; i < n; ++i) {
+      limb lo, hi = zrv::umul_ppmm(lo, u[i], u[i]);
+      Vec sq(2 * n, 0);
+      sq[2 * i] = lo;
+      sq[2 * i + 1] = hi;
+      mpn_add_n(want.data(), want.data(), sq.data(), 2 * n);
+    }
+    for (int twice = 0; twice < 2; ++twice)
+      if (n > 1) {
+        Vec sh(2 * n, 0);
+        std::copy(t.begin(), t.end(), sh.begin() + 1);
+        mpn_add_n(want.data(), want.data(), sh.data(), 2 * n);
+      }
+    Vec r(2 * n);
+    mpn_sqr_diag_double(r.data(), t.data(), u.data(), n);
+    EXPECT_EQ(r, want) << n;
+  }
+}
+
+// ---------------------------------------------------------------- entry points
+
+// (un, vn) pairs at every boundary of mpn_mul's decision list; each is run
+// with random, run-structured, all-ones and sparse operands.
+TEST(Mul, Boundaries) {
+  struct P { mp_size_t un, vn; };
+  const P pairs[] = {
+      {1, 1}, {2, 1}, {13, 13}, {14, 14}, {13, 7}, {14, 13}, {15, 14}, {48, 48}, {49, 49},
+      {81, 81}, {82, 82}, {172, 172}, {173, 173}, {235, 235}, {236, 236},
+      // short v: plain and chunked schoolbook, remainder shorter than vn
+      {10000, 1}, {501, 13}, {1001, 13}, {500, 13}, {1000, 13}, {1500, 7}, {1013, 13}, {600, 2},
+      // 2-piece range: 4un = 5vn, 4un = 7vn, the 3vn chunk loop
+      {25, 20}, {24, 20}, {26, 20}, {35, 20}, {34, 20}, {36, 20}, {59, 20}, {60, 20}, {61, 20},
+      {100, 20}, {147, 48}, {143, 48}, {144, 48}, {200, 14}, {97, 48},
+      // 3-piece range ratio boundaries for vn around 76, 80, 81
+      {84, 72}, {83, 72}, {91, 78}, {90, 78}, {98, 84}, {97, 84},          // 6un = 7vn
+      {111, 74}, {112, 74}, {114, 76}, {113, 76}, {120, 80}, {119, 80}, {123, 82}, {122, 82},  // 2un = 3vn
+      {133, 76}, {132, 76}, {140, 80}, {139, 80}, {147, 84}, {146, 84},    // 4un = 7vn
+      {132, 72}, {131, 72}, {143, 78}, {142, 78}, {154, 84}, {153, 84},    // 6un = 11vn
+      {95, 76}, {100, 80}, {99, 80}, {121, 81}, {122, 81}, {95, 81},
+      {130, 75}, {131, 76}, {138, 79}, {139, 80}, {141, 81}, {150, 80}, {190, 79}, {190, 80},
+      // 3-piece chunk loop: 2un = 5vn
+      {150, 60}, {149, 60}, {151, 60}, {300, 60}, {420, 81}, {1000, 90}, {555, 79},
+      // 4-way / 6-way / 8-way around 3un + 12 = 4vn
+      {115, 90}, {116, 90}, {100, 90}, {172, 130}, {262, 200}, {263, 200}, {230, 173},
+      {395, 300}, {396, 300}, {310, 236}, {1000, 900}, {2000, 1800},
+  };
+  for (const P &p : pairs)
+    for (Kind k : ALL_KINDS) {
+      check_mul(p.un, p.vn, k, k);
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+  check_mul(700, 350, RUNS, ONES);
+  check_mul(700, 350, ONES, RUNS);
+}
+
+// The largest boundaries: Toom/FFT switch of the balanced product, the
+// Toom/FFT switch of mpn_mul, and its FFT chunk loop.
+TEST(Mul, LargeBoundaries) {
+  struct P { mp_size_t un, vn; };
+  const P pairs[] = {{3199, 3199}, {3200, 3200}, {5332, 1067}, {5333, 1067}, {4000, 1066},
+                     {8535, 1067}, {8536, 1067}, {12000, 1100}};
+  for (const P &p : pairs)
+    for (Kind k : {RANDOM, ONES}) {
+      check_mul(p.un, p.vn, k, k);
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+}
+
+TEST(Mul, RandomSizes) {
+  for (int i = 0; i < 300; ++i) {
+    mp_size_t un = 1 + rng()() % 700, vn = 1 + rng()() % un;
+    check_mul(un, vn, Kind(rng()() % 4), Kind(rng()() % 4));
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
+TEST(Mul, TopLimbMayBeZero) {
+  limb one = 1, r[2] = {7, 7};
+  EXPECT_EQ(mpn_mul(r, &one, 1, &one, 1), 0u);
+  EXPECT_EQ(r[0], 1u);
+  EXPECT_EQ(r[1], 0u);
+  Vec u(30, 0), v(20, 0);
+  u[0] = 3, v[0] = 5;
+  u[29] = 1, v[19] = 1;  // top of product = 1 * 1 at limb 48, limb 49 is 0
+  Vec r2(50);
+  EXPECT_EQ(mpn_mul(r2.data(), u.data(), 30, v.data(), 20), 0u);
+  EXPECT_EQ(r2, ref_mul(u, v));
+}
+
+TEST(Sqr, Boundaries) {
+  const mp_size_t sizes[] = {1, 2, 17, 18, 19, 66, 67, 68, 165, 166, 221, 222, 332, 333, 500, 1000};
+  for (mp_size_t n : sizes)
+    for (Kind k : ALL_KINDS) {
+      check_sqr(n, k);
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+  for (mp_size_t n : {2687, 2688})
+    for (Kind k : {RANDOM, ONES}) check_sqr(n, k);
+}
+
+TEST(MulBalanced, MatchesReference) {
+  for (mp_size_t n : {1, 13, 14, 48, 49, 81, 82, 172, 173, 235, 236, 400})
+    for (Kind k : ALL_KINDS) {
+      Vec u = operand(n, k), v = operand(n, k == ONES ? ONES : RANDOM);
+      Guarded r(2 * n);
+      mpn_mul_balanced(r.p(), u.data(), v.data(), n);
+      ASSERT_EQ(r.value(), ref_mul(u, v)) << n << " " << kind_name(k);
+      ASSERT_TRUE(r.intact());
+    }
+}
+
+// ---------------------------------------------------------------- low halves
+
+TEST(MulLow, Boundaries) {
+  const mp_size_t sizes[] = {1, 2, 3, 37, 38, 39, 69, 70, 104, 105, 261, 262, 500};
+  for (mp_size_t n : sizes)
+    for (Kind k : ALL_KINDS) {
+      Vec u = operand(n, k), v = operand(n, k);
+      Guarded r(n);
+      mpn_mul_low(r.p(), u.data(), v.data(), n);
+      Vec full = ref_mul(u, v);
+      ASSERT_EQ(r.value(), Vec(full.begin(), full.begin() + n)) << n << " " << kind_name(k);
+      ASSERT_TRUE(r.intact());
+    }
+  for (mp_size_t n : {6252, 6253}) {
+    Vec u = operand(n, RANDOM), v = operand(n, ONES);
+    Guarded r(n);
+    mpn_mul_low(r.p(), u.data(), v.data(), n);
+    Vec full = ref_mul(u, v);
+    ASSERT_EQ(r.value(), Vec(full.begin(), full.begin() + n)) << n;
+    ASSERT_TRUE(r.intact());
+  }
+}
+
+TEST(SqrLow, Boundaries) {
+  const mp_size_t sizes[] = {1, 2, 3, 4, 5, 66, 67, 95, 96, 213, 214, 369, 370, 800};
+  for (mp_size_t n : sizes)
+    for (Kind k : ALL_KINDS) {
+      Vec u = operand(n, k);
+      Guarded r(n);
+      mpn_sqr_low(r.p(), u.data(), n);
+      Vec full = ref_mul(u, u);
+      ASSERT_EQ(r.value(), Vec(full.begin(), full.begin() + n)) << n << " " << kind_name(k);
+      ASSERT_TRUE(r.intact());
+    }
+  for (mp_size_t n : {5239, 5240}) {
+    Vec u = operand(n, ONES);
+    Guarded r(n);
+    mpn_sqr_low(r.p(), u.data(), n);
+    Vec full = ref_mul(u, u);
+    ASSERT_EQ(r.value(), Vec(full.begin(), full.begin() + n)) << n;
+  }
+}
+
+// ---------------------------------------------------------------- Toom routines on exact scratch
+
+namespace {
+
+using MulFn = void (*)(mp_ptr, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t, mp_ptr) noexcept;
+using SqrFn = void (*)(mp_ptr, mp_srcptr, mp_size_t, mp_ptr) noexcept;
+
+struct MulCase {
+  const char *name;
+  MulFn fn;
+  mp_size_t an, bn, scratch;  // scratch: what the calling entry point provides
+};
+
+void run_guarded(const MulCase &c, Kind k) {
+  Vec a = operand(c.an, k), b = operand(c.bn, k);
+  Guarded r(c.an + c.bn);
+  Guarded s(c.scratch);
+  c.fn(r.p(), a.data(), c.an, b.data(), c.bn, s.p());
+  ASSERT_EQ(r.value(), ref_mul(a, b)) << c.name << " " << c.an << "x" << c.bn << " " << kind_name(k);
+  EXPECT_TRUE(r.intact()) << c.name << " " << c.an << "x" << c.bn << ": product area overrun";
+  EXPECT_TRUE(s.intact()) << c.name << " " << c.an << "x" << c.bn << ": scratch " << c.scratch << " overrun";
+}
+
+}  // namespace
+
+TEST(Toom, ProductsStayInsideCallerScratch) {
+  using namespace zrv;
+  std::vector<MulCase> cases;
+  auto add = [&](const char *name, MulFn fn, mp_size_t an, mp_size_t bn, mp_size_t scratch) {
+    cases.push_back({name, fn, an, bn, scratch});
+  };
+  // 2-way: balanced (fixed array) and the 2-piece range of mpn_mul.
+  for (mp_size_t n : {14, 15, 27, 31, 47, 48}) add("karatsuba", mpn_mul_karatsuba, n, n, BALANCED_TOOM2_SCRATCH);
+  for (mp_size_t vn : {14, 17, 30, 48})
+    for (mp_size_t un : {vn + 1, (5 * vn - 1) / 4}) add("karatsuba", mpn_mul_karatsuba, un, vn, mul_toom2_scratch(vn));
+  // 3x2: 2-piece range (5/4 <= ratio < 7/4) and 3-piece range (vn < 81 / 76).
+  for (mp_size_t vn : {14, 21, 40, 48})
+    for (mp_size_t un : {(5 * vn + 3) / 4, (3 * vn) / 2, (7 * vn - 1) / 4}) add("3x2", mpn_mul_toom3x2, un, vn, mul_toom2_scratch(vn));
+  for (mp_size_t vn : {49, 60, 75, 80})
+    for (mp_size_t un : {(7 * vn + 5) / 6, (3 * vn - 1) / 2}) add("3x2", mpn_mul_toom3x2, un, vn, mul_toom3_scratch(vn));
+  add("3x2", mpn_mul_toom3x2, 131, 75, mul_toom3_scratch(75));
+  // 4x2: 2-piece range up to ratio 3 (chunks are 2vn), 3-piece range.
+  for (mp_size_t vn : {14, 25, 48})
+    for (mp_size_t un : {(7 * vn + 3) / 4, 2 * vn, 3 * vn - 1}) add("4x2", mpn_mul_toom4x2, un, vn, mul_toom2_scratch(vn));
+  for (mp_size_t vn : {49, 70, 79})
+    for (mp_size_t un : {(7 * vn + 3) / 4, 2 * vn, (5 * vn - 1) / 2}) add("4x2", mpn_mul_toom4x2, un, vn, mul_toom3_scratch(vn));
+  // 3x3: balanced 49..81 and ratio < 7/6 with vn < 82.
+  for (mp_size_t n : {49, 50, 64, 81}) add("3x3", mpn_mul_toom3x3, n, n, balanced_toom3_scratch(n));
+  for (mp_size_t vn : {49, 66, 81}) add("3x3", mpn_mul_toom3x3, (7 * vn - 1) / 6, vn, mul_toom3_scratch(vn));
+  // 4x3: 7/6 <= ratio < 3/2 with vn >= 81.
+  for (mp_size_t vn : {81, 82, 150, 700})
+    for (mp_size_t un : {std::max((7 * vn + 5) / 6, (4 * vn - 12 + 2) / 3), (3 * vn - 1) / 2})
+      add("4x3", mpn_mul_toom4x3, un, vn, mul_toom3_scratch(vn));
+  // 5x3: 3/2 <= ratio < 11/6 with vn >= 76 (>= 81 above 7/4).
+  for (mp_size_t vn : {76, 80, 81, 120, 600})
+    for (mp_size_t un : {(3 * vn + 1) / 2, (7 * vn - 1) / 4, (11 * vn - 1) / 6})
+      if (4 * un < 7 * vn || vn >= 81) add("5x3", mpn_mul_toom5x3, un, vn, mul_toom3_scratch(vn));
+  // 6x3: 11/6 <= ratio < 5/2 and the 2vn chunks, vn >= 80.
+  for (mp_size_t vn : {80, 81, 130, 500})
+    for (mp_size_t un : {(11 * vn + 5) / 6, 2 * vn, (5 * vn - 1) / 2}) add("6x3", mpn_mul_toom6x3, un, vn, mul_toom3_scratch(vn));
+  // 4-way: balanced 82..172 and mpn_mul's similar-size range.
+  for (mp_size_t n : {82, 83, 100, 130, 172}) add("4x4", mpn_mul_toom4x4, n, n, balanced_toom4_scratch(n));
+  for (mp_size_t vn : {82, 120, 172}) add("4x4", mpn_mul_toom4x4, (4 * vn - 13) / 3, vn, mul_toom4_scratch((4 * vn - 13) / 3));
+  // flexible 6-way: balanced 173..235 and unbalanced up to 4/3.
+  for (mp_size_t n : {173, 174, 200, 235}) add("6-way", mpn_mul_toom6_flex, n, n, balanced_toom6_scratch(n));
+  for (mp_size_t vn : {173, 200, 235})
+    for (mp_size_t un : {vn + 1, vn + vn / 20, vn + vn / 5, (4 * vn - 13) / 3})
+      add("6-way", mpn_mul_toom6_flex, un, vn, mul_toom6_scratch(un, vn));
+  // flexible 8-way: balanced 236..3199, unbalanced up to 4/3, and the
+  // ratios up to 3 of the interim FFT range.
+  for (mp_size_t n : {236, 237, 300, 600, 1000, 1913, 1914, 3199}) add("8-way", mpn_mul_toom8_flex, n, n, balanced_toom8_scratch(n));
+  for (mp_size_t vn : {236, 300, 900})
+    for (mp_size_t un : {vn + 1, vn + vn / 15, vn + vn / 6, vn + vn / 4, (4 * vn - 13) / 3})
+      add("8-way", mpn_mul_toom8_flex, un, vn, mul_toom8_scratch(un, vn));
+  for (mp_size_t vn : {1100})
+    for (mp_size_t un : {vn * 3 / 2, vn * 2, vn * 5 / 2, vn * 3})
+      add("8-way", mpn_mul_toom8_flex, un, vn, mul_toom8_scratch(un, vn));
+
+  for (const MulCase &c : cases)
+    for (Kind k : {RANDOM, ONES, RUNS}) {
+      if (c.an > 2000 && k == RUNS) continue;
+      run_guarded(c, k);
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+}
+
+TEST(Toom, SquaresStayInsideCallerScratch) {
+  using namespace zrv;
+  struct SqrCase {
+    const char *name;
+    SqrFn fn;
+    mp_size_t n, scratch;
+  };
+  std::vector<SqrCase> cases;
+  for (mp_size_t n : {18, 19, 33, 35, 66}) cases.push_back({"sqr2", mpn_sqr_karatsuba, n, SQR_TOOM2_SCRATCH});
+  for (mp_size_t n : {67, 68, 100, 165}) cases.push_back({"sqr3", mpn_sqr_toom3, n, sqr_toom3_scratch(n)});
+  for (mp_size_t n : {166, 167, 200, 221}) cases.push_back({"sqr4", mpn_sqr_toom4, n, sqr_toom4_scratch(n)});
+  for (mp_size_t n : {222, 223, 300, 332}) cases.push_back({"sqr6", mpn_sqr_toom6, n, sqr_toom6_scratch(n)});
+  for (mp_size_t n : {333, 334, 600, 2687}) cases.push_back({"sqr8", mpn_sqr_toom8, n, sqr_toom8_scratch(n)});
+  for (const SqrCase &c : cases)
+    for (Kind k : {RANDOM, ONES, RUNS}) {
+      Vec a = operand(c.n, k);
+      Guarded r(2 * c.n);
+      Guarded s(c.scratch);
+      c.fn(r.p(), a.data(), c.n, s.p());
+      ASSERT_EQ(r.value(), ref_mul(a, a)) << c.name << " " << c.n << " " << kind_name(k);
+      EXPECT_TRUE(r.intact()) << c.name << " " << c.n;
+      EXPECT_TRUE(s.intact()) << c.name << " " << c.n << ": scratch overrun";
+    }
+}
+
+// Long sweep of every size through the Toom ranges (ZRV_LONG_TESTS=1).
+TEST(Mul, LongSweep) {
+  if (!std::getenv("ZRV_LONG_TESTS")) GTEST_SKIP() << "set ZRV_LONG_TESTS=1";
+  for (mp_size_t n = 1; n <= 700; ++n) {
+    check_sqr(n, Kind(n % 4));
+    for (mp_size_t vn = 1; vn <= n; vn += 1 + vn / 8) check_mul(n, vn, Kind(n % 4), Kind(vn % 4));
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
