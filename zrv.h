@@ -199,6 +199,41 @@ void mpn_divexact_limb(mp_ptr, mp_srcptr, mp_size_t, mp_limb_t) ZRV_NOEXCEPT;
 void mpn_divexact_limb_pi(mp_ptr, mp_srcptr, mp_size_t, mp_limb_t, mp_limb_t, int) ZRV_NOEXCEPT;
 #define mpn_divexact_dbm1 __zrvn_divexact_dbm1
 mp_limb_t mpn_divexact_dbm1(mp_ptr, mp_srcptr, mp_size_t, mp_limb_t, mp_limb_t) ZRV_NOEXCEPT;
+/* FFT products and wrapped products modulo B^m - 1 and B^n + 1. */
+#define mpn_mul_fft_product __zrvn_mul_fft_product
+void mpn_mul_fft_product(mp_ptr, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_mul_wrap __zrvn_mul_wrap
+void mpn_mul_wrap(mp_ptr, mp_size_t, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t, mp_ptr) ZRV_NOEXCEPT;
+#define mpn_sqr_wrap __zrvn_sqr_wrap
+void mpn_sqr_wrap(mp_ptr, mp_size_t, mp_srcptr, mp_size_t, mp_ptr) ZRV_NOEXCEPT;
+#define mpn_mul_wrap_size __zrvn_mul_wrap_size
+mp_size_t mpn_mul_wrap_size(mp_size_t) ZRV_NOEXCEPT;
+#define mpn_sqr_wrap_size __zrvn_sqr_wrap_size
+mp_size_t mpn_sqr_wrap_size(mp_size_t) ZRV_NOEXCEPT;
+#define mpn_mul_wrap_scratch __zrvn_mul_wrap_scratch
+mp_size_t mpn_mul_wrap_scratch(mp_size_t, mp_size_t, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_sqr_wrap_scratch __zrvn_sqr_wrap_scratch
+mp_size_t mpn_sqr_wrap_scratch(mp_size_t, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_fft_mul_mod __zrvn_fft_mul_mod
+mp_limb_t mpn_fft_mul_mod(mp_ptr, mp_size_t, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t, int) ZRV_NOEXCEPT;
+#define mpn_fft_next_size __zrvn_fft_next_size
+mp_size_t mpn_fft_next_size(mp_size_t, int) ZRV_NOEXCEPT;
+#define mpn_fft_choose_k __zrvn_fft_choose_k
+int mpn_fft_choose_k(mp_size_t, int) ZRV_NOEXCEPT;
+#define mpn_fermat_mul_2exp __zrvn_fermat_mul_2exp
+void mpn_fermat_mul_2exp(mp_ptr, mp_srcptr, mp_bitcnt_t, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_fermat_div_2exp __zrvn_fermat_div_2exp
+void mpn_fermat_div_2exp(mp_ptr, mp_srcptr, mp_bitcnt_t, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_fermat_add __zrvn_fermat_add
+void mpn_fermat_add(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_fermat_sub __zrvn_fermat_sub
+void mpn_fermat_sub(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_fermat_normalize __zrvn_fermat_normalize
+void mpn_fermat_normalize(mp_ptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_fermat_reduce __zrvn_fermat_reduce
+mp_limb_t mpn_fermat_reduce(mp_ptr, mp_size_t, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_lshift_com __zrvn_lshift_com
+mp_limb_t mpn_lshift_com(mp_ptr, mp_srcptr, mp_size_t, unsigned int) ZRV_NOEXCEPT;
 
 /* @@ mpn: division @@ */
 #define mpn_limb_reciprocal __zrvn_limb_reciprocal

@@ -40,6 +40,22 @@ constexpr mp_size_t SQR_LOW_FFT_MIN = 5240;        // a full FFT square is cheap
 
 // --- FFT multiplication ---
 
+// mpn_mul_wrap halves an even size rn by the Chinese remainder theorem only
+// from here; below, one full product and a fold are cheaper.
+constexpr mp_size_t MUL_WRAP_RECURSE_MIN = 10;
+// The same for mpn_sqr_wrap (squares are cheaper, so halving pays later).
+constexpr mp_size_t SQR_WRAP_RECURSE_MIN = 11;
+// Products modulo B^n + 1 use the FFT from n = 316, and the pointwise
+// products inside a product FFT recurse from this size; below, a full
+// product and one subtraction win.  mpn_sqr_wrap uses it too.
+constexpr mp_size_t MUL_FERMAT_FFT_MIN = 316;
+// Pointwise squares inside a squaring FFT recurse from 272 limbs;
+// mpn_sqr_wrap_size aligns sizes for the FFT from this half size.
+constexpr mp_size_t SQR_FERMAT_FFT_MIN = 272;
+// The wrapped products call the FFT only with a depth of at least 4: with
+// fewer pieces the transform costs more than it saves.
+constexpr int FFT_FIRST_K = 4;
+
 // --- division ---
 
 // Single-limb division: the reciprocal costs about as much as two plain

@@ -1,0 +1,87 @@
+// Depth tables of the FFT product: which k (2^k pieces) to use for a
+// product or square modulo B^n + 1.
+//
+// Each table is a list of 32-bit entries, a size in the low 27 bits and a
+// depth in the top 5.  Entry 0 gives the first depth (its size is the
+// smallest n the FFT is used for and is not compared).  Each further entry
+// says "the depth so far holds for n <= size·2^(depth so far); after that,
+// this entry's depth".  Storing sizes in units of 2^k keeps them within 27
+// bits up to n = 2^46 limbs, and every bound is automatically a multiple
+// of 2^k, so a size rounded up for one depth never jumps past its row.
+//
+// The tables are written below as readable rows "depth k up to n limbs"
+// and encoded at compile time.  The depths were measured on the
+// development machine (bench/bench_fft.cpp has the tuning mode); any depth
+// gives the same results, only the speed changes.
+
+#include "zrv-impl.h"
+#include "mpn/thresholds.h"
+
+#include <array>
+#include <cstdint>
+
+namespace {
+
+struct Row {
+  int k;           // depth
+  long long upto;  // used for n up to this size (a multiple of 2^k)
+};
+
+constexpr uint32_t fft_entry(long long n, int k) {
+  return (uint32_t(k) << 27) | uint32_t(n);
+}
+
+// Entries for rows r[0..N), preceded by the entry for the FFT's first size
+// and followed by a zero word.
+template <size_t N>
+constexpr std::array<uint32_t, N + 2> encode(long long first, const Row (&r)[N]) {
+  std::array<uint32_t, N + 2> t{};
+  t[0] = fft_entry(first, r[0].k);
+  for (size_t i = 0; i < N; ++i) {
+    const long long unit = 1LL << r[i].k;
+    if (r[i].upto % unit != 0 || (r[i].upto >> r[i].k) >= (1LL << 27)) throw "bad FFT table row";
+    if (i > 0 && r[i].upto <= r[i - 1].upto) throw "FFT table rows must increase";
+    const int next_k = i + 1 < N ? r[i + 1].k : r[i].k;
+    t[i + 1] = fft_entry(r[i].upto >> r[i].k, next_k);
+  }
+  return t;
+}
+
+constexpr Row kMulRows[] = {
+    {5, 416},    {6, 448},     {5, 480},     {6, 832},      {7, 896},      {6, 960},
+    {7, 1920},   {8, 4352},    {9, 9216},    {10, 36864},   {11, 124928},  {12, 131072},
+    {11, 253952}, {12, 262144}, {11, 385024}, {12, 393216}, {10, 457728},
+    {13, 1LL << 26}, {14, 1LL << 28}, {15, 1LL << 30}, {16, 1LL << 32}, {17, 1LL << 34},
+    {18, 1LL << 36}, {19, 1LL << 38}, {20, 1LL << 40}, {21, 1LL << 42}, {22, 1LL << 44},
+    {23, 1LL << 46},
+};
+
+constexpr Row kSqrRows[] = {
+    {5, 416},    {6, 448},     {5, 480},     {6, 512},      {5, 544},      {6, 1088},
+    {7, 2176},   {8, 4352},    {9, 9216},    {10, 36864},   {11, 124928},  {12, 131072},
+    {11, 253952}, {12, 262144}, {11, 385024}, {12, 393216}, {10, 457728},
+    {13, 1LL << 26}, {14, 1LL << 28}, {15, 1LL << 30}, {16, 1LL << 32}, {17, 1LL << 34},
+    {18, 1LL << 36}, {19, 1LL << 38}, {20, 1LL << 40}, {21, 1LL << 42}, {22, 1LL << 44},
+    {23, 1LL << 46},
+};
+
+constexpr auto kMulTable = encode(MUL_FERMAT_FFT_MIN, kMulRows);
+constexpr auto kSqrTable = encode(SQR_FERMAT_FFT_MIN, kSqrRows);
+
+}  // namespace
+
+extern "C" {
+
+// Depth for a product (sqr = 0) or square (sqr = 1) modulo B^n + 1.
+int __zrvn_fft_choose_k(mp_size_t n, int sqr) noexcept {
+  const uint32_t *t = sqr ? kSqrTable.data() : kMulTable.data();
+  int last_k = int(t[0] >> 27);
+  for (const uint32_t *e = t + 1; *e != 0; ++e) {
+    const mp_size_t size = mp_size_t(*e & ((uint32_t(1) << 27) - 1));
+    if (n <= (size << last_k)) return last_k;
+    last_k = int(*e >> 27);
+  }
+  return last_k;  // beyond the last row (n > 2^46): keep the deepest depth
+}
+
+}  // extern "C"
