@@ -1,0 +1,121 @@
+// FFT multiplication benchmarks.
+//
+//   BM_fft_product/n     balanced n x n product through the FFT
+//   BM_fft_square/n      square through the FFT
+//   BM_toom8_product/n   the same product by the 8-way Toom product
+//   BM_fft_mul_mod/pl/k  one product modulo B^pl + 1 at depth k (tuning)
+//
+// Sizes run from 3000 to 10^6 limbs.  ZRV_BENCH_HUGE=1 adds 10^7 limbs
+// (about 1.3 GB of working space); ZRV_FFT_TUNE=1 registers the depth
+// sweep used to fill the depth tables.  Compare ratios within one run: the
+// machine is shared and noisy.
+
+#include "zrv-impl.h"
+#include "mpn/mul.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+namespace {
+
+using Vec = std::vector<mp_limb_t>;
+
+Vec random_limbs(mp_size_t n, unsigned seed) {
+  std::mt19937_64 rng(seed);
+  Vec v(static_cast<size_t>(n));
+  for (auto &x : v) x = rng();
+  return v;
+}
+
+bool env_on(const char *name) {
+  const char *e = std::getenv(name);
+  return e != nullptr && e[0] == '1';
+}
+
+void set_counters(benchmark::State &state, mp_size_t n) {
+  state.counters["limbs"] = double(n);
+  // Time per n·log2(n): flat when the cost grows like n log n.
+  state.counters["ns_per_nlogn"] = benchmark::Counter(
+      double(n) * std::log2(double(n)) * 1e-9,
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_fft_product(benchmark::State &state) {
+  const mp_size_t n = state.range(0);
+  Vec a = random_limbs(n, 1), b = random_limbs(n, 2), r(static_cast<size_t>(2 * n));
+  for (auto _ : state) {
+    mpn_mul_fft_product(r.data(), a.data(), n, b.data(), n);
+    benchmark::DoNotOptimize(r.data());
+  }
+  set_counters(state, n);
+}
+
+void BM_fft_square(benchmark::State &state) {
+  const mp_size_t n = state.range(0);
+  Vec a = random_limbs(n, 3), r(static_cast<size_t>(2 * n));
+  for (auto _ : state) {
+    mpn_mul_fft_product(r.data(), a.data(), n, a.data(), n);
+    benchmark::DoNotOptimize(r.data());
+  }
+  set_counters(state, n);
+}
+
+void BM_toom8_product(benchmark::State &state) {
+  const mp_size_t n = state.range(0);
+  Vec a = random_limbs(n, 1), b = random_limbs(n, 2), r(static_cast<size_t>(2 * n));
+  Vec scratch(static_cast<size_t>(zrv::mul_toom8_scratch(n, n)));
+  for (auto _ : state) {
+    mpn_mul_toom8_flex(r.data(), a.data(), n, b.data(), n, scratch.data());
+    benchmark::DoNotOptimize(r.data());
+  }
+  set_counters(state, n);
+}
+
+void BM_fft_mul_mod(benchmark::State &state) {
+  const mp_size_t pl = state.range(0);
+  const int k = int(state.range(1));
+  Vec a = random_limbs(pl, 4), b = random_limbs(pl, 5), r(static_cast<size_t>(pl));
+  const bool sqr = state.range(2) != 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(mpn_fft_mul_mod(r.data(), pl, a.data(), pl, sqr ? a.data() : b.data(), pl, k));
+  }
+}
+
+const mp_size_t kSizes[] = {3000, 3200, 4000, 6000, 10000, 20000, 30000, 50000, 100000, 200000, 300000, 500000, 1000000};
+
+int register_all() {
+  for (mp_size_t n : kSizes) {
+    benchmark::RegisterBenchmark("BM_fft_product", BM_fft_product)->Arg(n)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_fft_square", BM_fft_square)->Arg(n)->Unit(benchmark::kMillisecond);
+    // The 8-way Toom product grows like n^1.2; past 3·10^5 it only costs time.
+    if (n <= 300000)
+      benchmark::RegisterBenchmark("BM_toom8_product", BM_toom8_product)->Arg(n)->Unit(benchmark::kMillisecond);
+  }
+  if (env_on("ZRV_BENCH_HUGE")) {
+    benchmark::RegisterBenchmark("BM_fft_product", BM_fft_product)->Arg(10000000)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_fft_square", BM_fft_square)->Arg(10000000)->Unit(benchmark::kMillisecond);
+  }
+  if (env_on("ZRV_FFT_TUNE")) {
+    // Depths around the table's choice for sizes spread geometrically; the
+    // fastest depth per size gives the table rows.
+    for (int sqr = 0; sqr <= 1; ++sqr)
+      for (double x = 316; x < 2e6; x *= 1.15) {
+        for (int k = 4; k <= 13; ++k) {
+          const mp_size_t pl = mpn_fft_next_size(mp_size_t(x), k);
+          const int kc = mpn_fft_choose_k(pl, sqr);
+          if (k < kc - 2 || k > kc + 2) continue;
+          benchmark::RegisterBenchmark("BM_fft_mul_mod", BM_fft_mul_mod)
+              ->Args({pl, k, sqr})
+              ->Unit(benchmark::kMicrosecond);
+        }
+      }
+  }
+  return 0;
+}
+
+const int registered = register_all();
+
+}  // namespace
