@@ -33,33 +33,15 @@ inline void add_chunk(mp_ptr r, mp_srcptr w, mp_size_t wn, mp_size_t vn) {
   mpn_incr_u(r + vn, cy);
 }
 
-// FFT range.  Until the FFT product is in place, products and squares from
-// MUL_FFT_MIN / SQR_FFT_MIN up run the flexible 8-way Toom product, which is
-// exact at every size; an operand ratio above 3 is cut into 3vn-limb chunks
-// first, since the 8-way split handles ratios up to about 4.
+// FFT range: the Schönhage–Strassen product (mpn/mul_fft.cpp, through a
+// wrapped product large enough that nothing wraps).  un >= vn.
 void mul_fft_range(mp_ptr r, mp_srcptr u, mp_size_t un, mp_srcptr v, mp_size_t vn) {
-  TmpScope tmp;
-  if (un <= 3 * vn) {
-    mp_ptr scratch = ZRV_TMP_LIMBS(tmp, mul_toom8_scratch(un, vn));
-    __zrvn_mul_toom8_flex(r, u, un, v, vn, scratch);
-    return;
-  }
-  mp_ptr scratch = ZRV_TMP_LIMBS(tmp, mul_toom8_scratch(3 * vn, vn));
-  mp_ptr w = ZRV_TMP_LIMBS(tmp, un - 2 * vn);
-  __zrvn_mul_toom8_flex(r, u, 3 * vn, v, vn, scratch);
-  mp_size_t rest = un - 3 * vn;
-  if (rest >= vn)
-    mul_fft_range(w, u + 3 * vn, rest, v, vn);
-  else
-    __zrvn_mul(w, v, vn, u + 3 * vn, rest);
-  add_chunk(r + 3 * vn, w, rest + vn, vn);
+  __zrvn_mul_fft_product(r, u, un, v, vn);
 }
 
-// FFT range of the square (see mul_fft_range).
+// FFT range of the square: the same product with both operands u.
 void sqr_fft_range(mp_ptr r, mp_srcptr u, mp_size_t n) {
-  TmpScope tmp;
-  mp_ptr scratch = ZRV_TMP_LIMBS(tmp, sqr_toom8_scratch(n));
-  __zrvn_sqr_toom8(r, u, n, scratch);
+  __zrvn_mul_fft_product(r, u, n, u, n);
 }
 
 // Step 3: vn < MUL_KARATSUBA_MIN.  Schoolbook, over chunks of

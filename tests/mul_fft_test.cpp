@@ -10,6 +10,7 @@
 // slice of them runs.
 
 #include "zrv-impl.h"
+#include "mpn/mul.h"
 
 #include <gtest/gtest.h>
 
@@ -597,6 +598,67 @@ TEST(FftProduct, SpreadOfSizes) {
     if (!s.ci && !long_tests()) continue;
     for (Fill f : {RANDOM, BIT_RUNS}) check_product(s.an, s.bn, f, s.bn == 0, rng);
   }
+}
+
+// ---------------------------------------------------------------------------
+// The FFT range of the multiplication entry points.
+
+TEST(FftEntryPoints, SwitchPoints) {
+  std::mt19937_64 rng(61);
+  for (Fill f : {RANDOM, ALL_ONES, BIT_RUNS}) {
+    for (mp_size_t n : {3199, 3200}) {
+      Vec a = make(n, f, rng), b = make(n, f, rng), r(sz(2 * n)), want(sz(2 * n));
+      ref_mul(want.data(), a.data(), n, b.data(), n);
+      mpn_mul_balanced(r.data(), a.data(), b.data(), n);
+      EXPECT_EQ(first_diff(r.data(), want.data(), 2 * n), -1) << "balanced " << n;
+      EXPECT_EQ(mpn_mul(r.data(), a.data(), n, b.data(), n), want[sz(2 * n - 1)]);
+      EXPECT_EQ(first_diff(r.data(), want.data(), 2 * n), -1) << "mul " << n;
+    }
+    // Unbalanced: (un + vn)/2 and 3·vn both reach 3200 only on the FFT side.
+    for (auto [un, vn] : {std::pair<mp_size_t, mp_size_t>{5333, 1066}, {5334, 1067}, {3201, 3199}, {5000, 1400}}) {
+      Vec a = make(un, f, rng), b = make(vn, f, rng), r(sz(un + vn)), want(sz(un + vn));
+      ref_mul(want.data(), a.data(), un, b.data(), vn);
+      mpn_mul(r.data(), a.data(), un, b.data(), vn);
+      EXPECT_EQ(first_diff(r.data(), want.data(), un + vn), -1) << un << "x" << vn;
+    }
+    for (mp_size_t n : {2687, 2688}) {
+      Vec a = make(n, f, rng), r(sz(2 * n)), want(sz(2 * n));
+      ref_sqr(want.data(), a.data(), n);
+      mpn_sqr(r.data(), a.data(), n);
+      EXPECT_EQ(first_diff(r.data(), want.data(), 2 * n), -1) << "sqr " << n;
+    }
+    for (mp_size_t n : {6252, 6253}) {
+      Vec a = make(n, f, rng), b = make(n, f, rng), r(sz(n + 1), CANARY), want(sz(2 * n));
+      ref_mul(want.data(), a.data(), n, b.data(), n);
+      mpn_mul_low(r.data(), a.data(), b.data(), n);
+      EXPECT_EQ(first_diff(r.data(), want.data(), n), -1) << "mul_low " << n;
+      EXPECT_EQ(r[sz(n)], CANARY);
+    }
+    for (mp_size_t n : {5239, 5240}) {
+      Vec a = make(n, f, rng), r(sz(n + 1), CANARY), want(sz(2 * n));
+      ref_sqr(want.data(), a.data(), n);
+      mpn_sqr_low(r.data(), a.data(), n);
+      EXPECT_EQ(first_diff(r.data(), want.data(), n), -1) << "sqr_low " << n;
+      EXPECT_EQ(r[sz(n)], CANARY);
+    }
+  }
+}
+
+TEST(FftEntryPoints, ChunkedUnbalancedLoop) {
+  // un >= 8·vn: 3vn-limb chunks while 2·un >= 7·vn, then a remainder that
+  // may be shorter than vn.
+  std::mt19937_64 rng(62);
+  const mp_size_t vn = 1100;
+  std::vector<mp_size_t> uns = {8 * vn - 1, 8 * vn, 8 * vn + 1, 9 * vn + vn / 2, 9 * vn + vn / 2 + 1,
+                                10 * vn - 7, 12 * vn + 300, 31 * vn + 5};
+  for (mp_size_t un : slice(uns, 2))
+    for (Fill f : {RANDOM, BIT_RUNS}) {
+      Vec a = make(un, f, rng), b = make(vn, f, rng), r(sz(un + vn + 1), CANARY), want(sz(un + vn));
+      ref_mul(want.data(), a.data(), un, b.data(), vn);
+      EXPECT_EQ(mpn_mul(r.data(), a.data(), un, b.data(), vn), want[sz(un + vn - 1)]);
+      EXPECT_EQ(first_diff(r.data(), want.data(), un + vn), -1) << un << "x" << vn << " " << fill_name(f);
+      EXPECT_EQ(r[sz(un + vn)], CANARY);
+    }
 }
 
 }  // namespace
