@@ -252,6 +252,10 @@ mp_limb_t mpn_mod_1_preinv(mp_srcptr, mp_size_t, mp_limb_t, mp_limb_t) ZRV_NOEXC
 mp_limb_t mpn_mod_34lsub1(mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
 
 /* @@ mpn: radix conversion @@ */
+#define mpn_get_str __zrvn_get_str
+size_t mpn_get_str(unsigned char *, int, mp_ptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_set_str __zrvn_set_str
+mp_size_t mpn_set_str(mp_ptr, const unsigned char *, size_t, int) ZRV_NOEXCEPT;
 
 /* @@ mpn: gcd @@ */
 
@@ -362,6 +366,20 @@ void mpz_mul_2exp(mpz_ptr, mpz_srcptr, mp_bitcnt_t) ZRV_NOEXCEPT;
 void mpz_mul(mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
 
 /* @@ mpz: string conversion @@ */
+#define mpz_set_str __zrvz_set_str
+int mpz_set_str(mpz_ptr, const char *, int) ZRV_NOEXCEPT;
+#define mpz_init_set_str __zrvz_init_set_str
+int mpz_init_set_str(mpz_ptr, const char *, int) ZRV_NOEXCEPT;
+#define mpz_get_str __zrvz_get_str
+char *mpz_get_str(char *, int, mpz_srcptr) ZRV_NOEXCEPT;
+#define mpz_out_str __zrvz_out_str
+size_t mpz_out_str(FILE *, int, mpz_srcptr) ZRV_NOEXCEPT;
+#define mpz_sizeinbase __zrvz_sizeinbase
+size_t mpz_sizeinbase(mpz_srcptr, int) ZRV_NOEXCEPT;
+#define mpz_import __zrvz_import
+void mpz_import(mpz_ptr, size_t, int, size_t, int, size_t, const void *) ZRV_NOEXCEPT;
+#define mpz_export __zrvz_export
+void *mpz_export(void *, size_t *, int, size_t, int, size_t, mpz_srcptr) ZRV_NOEXCEPT;
 
 /* @@ mpz: division @@ */
 

@@ -93,6 +93,21 @@ constexpr mp_size_t BINVERT_NEWTON_MIN = 194;    // inverse modulo B^n: Newton s
 constexpr mp_size_t MODEXACT_TO_MOD_1_MIN = 40;  // divisibility by one limb: mpn_mod_1 from here, Hensel residue below
 
 // --- radix conversion ---
+// Output below this many limbs: schoolbook (one reciprocal division per limb
+// of digits); from here the power table pays for itself.
+constexpr mp_size_t GET_STR_PRECOMPUTE_MIN = 29;
+// Divide-and-conquer output hands pieces below this many limbs to the
+// schoolbook method, whose quadratic cost is then smaller than a division.
+constexpr mp_size_t GET_STR_DC_MIN = 15;
+// Input below this many digits: schoolbook (a limb-by-limb multiply per
+// digits_per_limb digits); from here the power table pays for itself.
+constexpr size_t SET_STR_PRECOMPUTE_MIN = 1816;
+// Divide-and-conquer input converts pieces below this many digits by the
+// schoolbook method, cheaper there than a product by a power.
+constexpr size_t SET_STR_DC_MIN = 788;
+// Power tables are built by exact division when its weighted operation
+// count (divisions cost 1.59 multiplications by a limb) is the smaller.
+constexpr int POWTAB_DIV_VS_MUL_PERCENT = 159;
 
 // --- gcd ---
 

@@ -1,0 +1,67 @@
+// Integers to streams, and their length in digits: mpz_out_str,
+// mpz_sizeinbase.
+
+#include "mpn/radix.h"
+
+#include <cstdio>
+
+using namespace zrv;
+
+extern "C" {
+
+// Writes x in base (2..36 lower case, -2..-36 upper case, 37..62 the
+// 62-character alphabet, -1..1 decimal) to stream, standard output when
+// null.  Returns the characters written, 0 for another base (nothing is
+// written) or when the stream reports an error.
+size_t __zrvz_out_str(FILE *stream, int base, mpz_srcptr x) noexcept {
+  if (stream == nullptr) stream = stdout;
+  const char *alphabet = DIGITS_LOWER;
+  if (base >= -1 && base <= 1) {
+    base = 10;
+  } else if (base < 0) {
+    if (base < -36) return 0;
+    base = -base;
+    alphabet = DIGITS_62;
+  } else if (base > 36) {
+    if (base > 62) return 0;
+    alphabet = DIGITS_62;
+  }
+
+  TmpScope tmp;
+  const mp_size_t n = ABSIZ(x);
+  // At most radix_digits_floor + 2 digits, a sign and a terminator.
+  size_t cap = radix_digits_floor(base, mp_bitcnt_t(64) * n) + 4;
+  char *buf = static_cast<char *>(ZRV_TMP_ALLOC(tmp, cap));
+  char *s = buf;
+  if (SIZ(x) < 0) *s++ = '-';
+  auto *digits = reinterpret_cast<unsigned char *>(s);
+  size_t len;
+  if (radix_is_pow2(base) || n == 0) {
+    len = __zrvn_get_str(digits, base, PTR(x), n);  // only read
+  } else {
+    mp_ptr copy = ZRV_TMP_LIMBS(tmp, n | 1);
+    __zrvn_copyi(copy, PTR(x), n);
+    len = __zrvn_get_str(digits, base, copy, n);
+  }
+  for (size_t i = 0; i < len; ++i) digits[i] = static_cast<unsigned char>(alphabet[digits[i]]);
+  s[len] = '\0';
+
+  size_t written = std::fwrite(buf, 1, static_cast<size_t>(s - buf) + len, stream);
+  return std::ferror(stream) ? 0 : written;
+}
+
+// Digits of |x| in base 2..62: exact for powers of two, at most one too
+// many otherwise; 1 for x = 0.  Any other base has no digit count: 0.
+size_t __zrvz_sizeinbase(mpz_srcptr x, int base) noexcept {
+  if (base < 2 || base > 62) return 0;
+  const mp_size_t n = ABSIZ(x);
+  if (n == 0) return 1;
+  mp_bitcnt_t bits = mp_bitcnt_t(n) * 64 - count_leading_zeros(PTR(x)[n - 1]);
+  const radix_row &row = __zrvn_bases[base];
+  if (radix_is_pow2(base)) return (bits + row.big_base - 1) / row.big_base;
+  // (logb2 + 1) / 2^64 is above log_b 2, so this never undercounts.
+  limb lo;
+  return umul_ppmm(lo, row.logb2 + 1, bits) + 1;
+}
+
+}  // extern "C"
