@@ -34,6 +34,7 @@
 // Other bases, from GET_STR_PRECOMPUTE_MIN limbs: divide and conquer on a
 // table of powers of the base, in radix_dc.cpp.
 
+#include "mpn/div_limb.h"
 #include "mpn/radix.h"
 #include "mpn/thresholds.h"
 
@@ -42,25 +43,6 @@
 using namespace zrv;
 
 namespace {
-
-// One 2/1 division step with the reciprocal v of the normalized d:
-// (u1, u0) = q d + r with u1 < d.
-inline limb div_2by1_preinv(limb &r, limb u1, limb u0, limb d, limb v) {
-  limb q0;
-  limb q1 = umul_ppmm(q0, u1, v);
-  add_ssaaaa(q1, q0, q1, q0, u1 + 1, u0);
-  limb rr = u0 - q1 * d;
-  if (rr > q0) {
-    --q1;
-    rr += d;
-  }
-  if (ZRV_UNLIKELY(rr >= d)) {
-    ++q1;
-    rr -= d;
-  }
-  r = rr;
-  return q1;
-}
 
 // Power-of-two base, k bits per digit: the digits of {up, un}, un >= 1 with
 // a non-zero top limb.
