@@ -9,8 +9,9 @@
 //
 // The one fact used everywhere is B^n ≡ -1: a carry out of the low n limbs
 // is worth -1 at the bottom, a borrow out of them +1.  The helper
-// fermat_fold() (mpn/fft.h) turns "low n limbs plus t·B^n" (t a small signed count of such
-// carries) back into a semi-normalised residue with one short carry chain.
+// fermat_fold() (mpn/fft.h) turns "low n limbs plus t·B^n" (t a small
+// signed count of such carries) back into a semi-normalised residue with
+// one short carry chain.
 //
 // Multiplication by a power of two (the twiddle factors of the transform)
 // is a rotation: a·2^d with d = 64m + s moves whole limbs up by m, and the

@@ -1,5 +1,5 @@
-// Internal helpers shared by the FFT product and the Fermat-residue
-// arithmetic (mpn/fermat.cpp, mpn/mul_fft.cpp).
+// Internal interface of the FFT product: the Fermat-residue fold shared
+// with mpn/fermat.cpp and the transforms of mpn/fft_transform.cpp.
 
 #ifndef ZRV_MPN_FFT_H
 #define ZRV_MPN_FFT_H
@@ -21,6 +21,19 @@ inline limb fermat_fold(mp_ptr r, mp_size_t n, mp_limb_signed_t t) {
   if (t < 0) return mpn_add_1(r, r, n, limb(-t));
   return 0;
 }
+
+// Bit-reversal tables for levels 0..k (mpn/fft_transform.cpp): l[i] points
+// at 2^i entries inside storage, which holds 2^(k+1) ints.
+void fft_bitrev_tables(int **l, int *storage, int k);
+
+// Forward transform of Ap[0], Ap[inc], ..., Ap[(K-1)·inc] (residues of
+// n + 1 limbs) with root 2^omega of order K; bit-reversed output.  ll is
+// the table of level log2(K); tp has n + 1 limbs.
+void fft_forward(mp_ptr *Ap, mp_size_t K, int **ll, mp_bitcnt_t omega, mp_size_t n, mp_size_t inc, mp_ptr tp);
+
+// Inverse transform of Ap[0..K) up to the factor K and the index reversal
+// i -> (K - i) mod K; tp has n + 1 limbs.
+void fft_inverse(mp_ptr *Ap, mp_size_t K, mp_bitcnt_t omega, mp_size_t n, mp_ptr tp);
 
 }  // namespace zrv
 

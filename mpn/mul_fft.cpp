@@ -23,7 +23,7 @@
 // θ = 2^(N'/K) = 2^Mp satisfies θ^K = 2^N' ≡ -1, and ω = θ^2 has order K.
 // Weighting the pieces by θ^i (a'_i = θ^i·a_i) turns the negacyclic
 // convolution into a cyclic one, which the FFT over ω computes:
-//   1. forward transform of a' and b' (mpn/mul_fft.cpp: fft_forward),
+//   1. forward transform of a' and b' (fft_forward, mpn/fft_transform.cpp),
 //   2. K pointwise products modulo 2^N' + 1 (fft_pointwise), recursively
 //      by this same method when n' is large,
 //   3. inverse transform (fft_inverse) and division by K·θ^i.
@@ -73,25 +73,6 @@
 using namespace zrv;
 
 namespace {
-
-// Bit-reversal tables for levels 0..k in storage of 2^(k+1) ints:
-// level i lists the k-bit reversals... of i bits: l[i][j] is j with its i
-// low bits reversed.  Level i is built from level i-1: the entries 2t and
-// 2t + 1 for each entry t, written at j and j + 2^(i-1).
-void fft_bitrev_tables(int **l, int *storage, int k) {
-  l[0] = storage;
-  l[0][0] = 0;
-  storage += 1;
-  for (int i = 1; i <= k; ++i) {
-    l[i] = storage;
-    const int half = 1 << (i - 1);
-    for (int j = 0; j < half; ++j) {
-      l[i][j] = 2 * l[i - 1][j];
-      l[i][j + half] = 2 * l[i - 1][j] + 1;
-    }
-    storage += 1 << i;
-  }
-}
 
 // The pointwise ring for pieces of M bits at depth k: n' limbs with
 // 64·n' >= 2M + k + 2, a multiple of lcm(64, 2^k), rounded further so that a
@@ -160,58 +141,6 @@ void fft_split(mp_ptr A, mp_ptr *Ap, mp_size_t K, mp_size_t nprime, mp_srcptr x,
   }
   const mp_size_t nl = xn;
   ZRV_ASSERT_ALWAYS(nl == 0);
-}
-
-// The butterfly without twiddle on two semi-normalised residues:
-// (x, y) <- (x + y, x - y), tp n + 1 limbs of scratch.
-inline void fft_butterfly0(mp_ptr x, mp_ptr y, mp_size_t n, mp_ptr tp) {
-  mpn_copyi(tp, x, n + 1);
-  mpn_add_n(x, x, y, n + 1);
-  const limb borrow = mpn_sub_n(y, tp, y, n + 1);
-  if (x[n] > 1)  // 2 or 3: keep one B^n, the rest is -(top - 1) at the bottom
-    x[n] = 1 - mpn_sub_1(x, x, n, x[n] - 1);
-  if (borrow)  // top is -1 or -2, worth +1 or +2 at the bottom
-    y[n] = mpn_add_1(y, y, n, -y[n]);
-}
-
-// Forward transform of the K residues Ap[0], Ap[inc], ... in place, with
-// root 2^omega of order K; natural order in, bit-reversed order out.
-// ll points at the bit-reversal table of level log2(K).
-void fft_forward(mp_ptr *Ap, mp_size_t K, int **ll, mp_bitcnt_t omega, mp_size_t n, mp_size_t inc,
-                 mp_ptr tp) {
-  if (K == 2) {
-    fft_butterfly0(Ap[0], Ap[inc], n, tp);
-    return;
-  }
-  const mp_size_t K2 = K / 2;
-  fft_forward(Ap, K2, ll - 1, 2 * omega, n, 2 * inc, tp);
-  fft_forward(Ap + inc, K2, ll - 1, 2 * omega, n, 2 * inc, tp);
-  // Pair j holds index e = (j reversed in k-1 bits) of both half
-  // transforms; it becomes indices e and e + K/2 of the whole transform:
-  // (E + ω^e·O, E - ω^e·O).  e is entry 2j of this level's table.
-  const int *lk = *ll;
-  for (mp_size_t j = 0; j < K2; ++j, Ap += 2 * inc) {
-    __zrvn_fermat_mul_2exp(tp, Ap[inc], mp_bitcnt_t(lk[2 * j]) * omega, n);
-    __zrvn_fermat_sub(Ap[inc], Ap[0], tp, n);
-    __zrvn_fermat_add(Ap[0], Ap[0], tp, n);
-  }
-}
-
-// Inverse transform (up to the factor K and the index reversal described
-// at the top) of Ap[0..K) in place; bit-reversed order in, natural out.
-void fft_inverse(mp_ptr *Ap, mp_size_t K, mp_bitcnt_t omega, mp_size_t n, mp_ptr tp) {
-  if (K == 2) {
-    fft_butterfly0(Ap[0], Ap[1], n, tp);
-    return;
-  }
-  const mp_size_t K2 = K / 2;
-  fft_inverse(Ap, K2, 2 * omega, n, tp);
-  fft_inverse(Ap + K2, K2, 2 * omega, n, tp);
-  for (mp_size_t j = 0; j < K2; ++j) {
-    __zrvn_fermat_mul_2exp(tp, Ap[K2 + j], mp_bitcnt_t(j) * omega, n);
-    __zrvn_fermat_sub(Ap[K2 + j], Ap[j], tp, n);
-    __zrvn_fermat_add(Ap[j], Ap[j], tp, n);
-  }
 }
 
 limb fft_convolve(mp_ptr op, mp_size_t pl, int k, mp_ptr *Ap, mp_ptr *Bp, mp_ptr B, mp_size_t nprime,

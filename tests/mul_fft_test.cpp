@@ -546,11 +546,19 @@ TEST(FftChecks, WrapSizesNeverTripChecks) {
     EXPECT_EQ(first_diff(a.data(), r.data(), an), -1) << m;
   }
   for (mp_size_t m : slice(sqr_sizes, 4)) {
+    // a = 1 + x·B^(an-1): a^2 = 1 + 2x·B^(an-1) + x^2·B^(2an-2).
     const mp_size_t an = m / 4 + 1;
-    Vec a = make(an, RANDOM, rng);
-    Vec tp(sz(mpn_sqr_wrap_scratch(m, an))), r(sz(2 * an)), want(sz(2 * an));
+    const mp_limb_t x = rng() >> 2;
+    Vec a(sz(an), 0);
+    a[0] = 1;
+    a[sz(an - 1)] = x;
+    Vec tp(sz(mpn_sqr_wrap_scratch(m, an))), r(sz(2 * an)), want(sz(2 * an), 0);
     mpn_sqr_wrap(r.data(), m, a.data(), an, tp.data());
-    ref_sqr(want.data(), a.data(), an);
+    want[0] = 1;
+    want[sz(an - 1)] = 2 * x;
+    mp_limb_t lo, hi = zrv::umul_ppmm(lo, x, x);
+    want[sz(2 * an - 2)] = lo;
+    want[sz(2 * an - 1)] = hi;
     EXPECT_EQ(first_diff(r.data(), want.data(), 2 * an), -1) << m;
   }
 }

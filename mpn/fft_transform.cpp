@@ -1,0 +1,122 @@
+// The forward and inverse transforms of the FFT product (see the essay at
+// the top of mpn/mul_fft.cpp), on K residues modulo 2^(64n) + 1.
+//
+// Both are radix-2 and recursive (depth first, so the working set of the
+// lower levels stays in cache).  Each butterfly is
+//   t = y·2^e  (a rotation with a shift, mpn_fermat_mul_2exp),
+//   (x, y) <- (x + t, x - t),
+// the second step in one pass over the limbs (fermat_addsub) instead of an
+// addition and a subtraction: the transforms are memory bound, and this
+// removes a third of their passes.  When e = 0 the twiddle step is skipped
+// and y itself is used.
+
+#include "zrv-impl.h"
+#include "mpn/fft.h"
+
+using namespace zrv;
+
+namespace {
+
+// (x, y) <- (x + t, x - t) modulo 2^(64n) + 1, all semi-normalised; t may
+// be y.  Index i of x and t is read before index i of x and y is written.
+void fermat_addsub(mp_ptr x, mp_ptr y, mp_srcptr t, mp_size_t n) {
+  const limb xt = x[n], tt = t[n];
+  limb c = 0, b = 0;
+  mp_size_t i = 0;
+  // Four limbs per step: each carry chain then runs four deep in the flags
+  // before it is parked, instead of being saved and restored every limb.
+  for (; i + 4 <= n; i += 4) {
+    const limb a0 = x[i], a1 = x[i + 1], a2 = x[i + 2], a3 = x[i + 3];
+    const limb v0 = t[i], v1 = t[i + 1], v2 = t[i + 2], v3 = t[i + 3];
+    const limb s0 = addc(a0, v0, c, c), s1 = addc(a1, v1, c, c);
+    const limb s2 = addc(a2, v2, c, c), s3 = addc(a3, v3, c, c);
+    const limb d0 = subb(a0, v0, b, b), d1 = subb(a1, v1, b, b);
+    const limb d2 = subb(a2, v2, b, b), d3 = subb(a3, v3, b, b);
+    x[i] = s0, x[i + 1] = s1, x[i + 2] = s2, x[i + 3] = s3;
+    y[i] = d0, y[i + 1] = d1, y[i + 2] = d2, y[i + 3] = d3;
+  }
+  for (; i < n; ++i) {
+    const limb a = x[i], v = t[i];
+    x[i] = addc(a, v, c, c);
+    y[i] = subb(a, v, b, b);
+  }
+  // Sum: top 0..3; c·B^n ≡ B^n - (c - 1), so keep one B^n and take the
+  // rest off the bottom (the borrow can at most clear the top).
+  const limb cs = xt + tt + c;
+  const limb xs = cs > 0 ? cs - 1 : 0;
+  x[n] = cs - xs;
+  if (xs) mpn_decr_u(x, xs);
+  // Difference: top -2..1; a negative top is worth its negation at the
+  // bottom (the carry can at most set the top to 1).
+  const mp_limb_signed_t cd = mp_limb_signed_t(xt - tt - b);
+  const limb xd = cd < 0 ? limb(-cd) : 0;
+  y[n] = limb(cd) + xd;
+  if (xd) mpn_incr_u(y, xd);
+}
+
+}  // namespace
+
+namespace zrv {
+
+// Bit-reversal tables for levels 0..k in storage of 2^(k+1) ints: l[i][j]
+// is j with its i low bits reversed.  Level i is built from level i-1: each
+// entry t gives 2t at position j and 2t + 1 at position j + 2^(i-1).
+void fft_bitrev_tables(int **l, int *storage, int k) {
+  l[0] = storage;
+  l[0][0] = 0;
+  storage += 1;
+  for (int i = 1; i <= k; ++i) {
+    l[i] = storage;
+    const int half = 1 << (i - 1);
+    for (int j = 0; j < half; ++j) {
+      l[i][j] = 2 * l[i - 1][j];
+      l[i][j + half] = 2 * l[i - 1][j] + 1;
+    }
+    storage += 1 << i;
+  }
+}
+
+// Forward transform of the K residues Ap[0], Ap[inc], ... in place, with
+// root 2^omega of order K: natural order in, bit-reversed order out
+// (decimation in time).  ll points at the bit-reversal table of level
+// log2(K); tp holds n + 1 limbs.
+void fft_forward(mp_ptr *Ap, mp_size_t K, int **ll, mp_bitcnt_t omega, mp_size_t n, mp_size_t inc,
+                 mp_ptr tp) {
+  if (K == 2) {
+    fermat_addsub(Ap[0], Ap[inc], Ap[inc], n);
+    return;
+  }
+  const mp_size_t K2 = K / 2;
+  fft_forward(Ap, K2, ll - 1, 2 * omega, n, 2 * inc, tp);
+  fft_forward(Ap + inc, K2, ll - 1, 2 * omega, n, 2 * inc, tp);
+  // Pair j holds index e = (j reversed in k-1 bits) of both half
+  // transforms; it becomes indices e and e + K/2 of the whole transform:
+  // (E + ω^e·O, E - ω^e·O).  e is entry 2j of this level's table.
+  const int *lk = *ll;
+  fermat_addsub(Ap[0], Ap[inc], Ap[inc], n);  // j = 0: e = 0
+  Ap += 2 * inc;
+  for (mp_size_t j = 1; j < K2; ++j, Ap += 2 * inc) {
+    __zrvn_fermat_mul_2exp(tp, Ap[inc], mp_bitcnt_t(lk[2 * j]) * omega, n);
+    fermat_addsub(Ap[0], Ap[inc], tp, n);
+  }
+}
+
+// Inverse transform, up to the factor K and an index reversal (the root
+// used is ω, not ω^-1): bit-reversed order in, natural order out
+// (decimation in frequency on contiguous halves).  tp holds n + 1 limbs.
+void fft_inverse(mp_ptr *Ap, mp_size_t K, mp_bitcnt_t omega, mp_size_t n, mp_ptr tp) {
+  if (K == 2) {
+    fermat_addsub(Ap[0], Ap[1], Ap[1], n);
+    return;
+  }
+  const mp_size_t K2 = K / 2;
+  fft_inverse(Ap, K2, 2 * omega, n, tp);
+  fft_inverse(Ap + K2, K2, 2 * omega, n, tp);
+  fermat_addsub(Ap[0], Ap[K2], Ap[K2], n);  // j = 0
+  for (mp_size_t j = 1; j < K2; ++j) {
+    __zrvn_fermat_mul_2exp(tp, Ap[K2 + j], mp_bitcnt_t(j) * omega, n);
+    fermat_addsub(Ap[j], Ap[K2 + j], tp, n);
+  }
+}
+
+}  // namespace zrv
