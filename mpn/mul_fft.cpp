@@ -280,7 +280,8 @@ mp_size_t __zrvn_fft_next_size(mp_size_t pl, int k) noexcept {
 
 // {op, pl} + top·B^pl = {a, an}·{b, bn} mod B^pl + 1, by a transform of
 // depth k; returns top (0 or 1).  pl must be a multiple of 2^k; a square
-// when a and b are the same vector with an = bn.  op may not overlap a or b.
+// when a and b are the same vector with an = bn.  op may coincide with a or
+// b: both are split into working space before op is written.
 mp_limb_t __zrvn_fft_mul_mod(mp_ptr op, mp_size_t pl, mp_srcptr a, mp_size_t an, mp_srcptr b,
                              mp_size_t bn, int k) noexcept {
   const int sqr = (a == b && an == bn);

@@ -206,18 +206,18 @@ mp_size_t __zrvn_sqr_wrap_size(mp_size_t rn) noexcept {
   return (rn + 7) & -mp_size_t(8);
 }
 
-// {r, min(rn, an+bn)} = a·b mod B^rn - 1; 0 < bn <= an <= rn, and
-// an + bn > rn/2 when rn is even and >= 10; tp has
+// {r, min(rn, an+bn)} = a·b mod B^rn - 1; 0 < bn <= an <= rn; tp has
 // mpn_mul_wrap_scratch(rn, an, bn) limbs.  No overlap.
 void __zrvn_mul_wrap(mp_ptr r, mp_size_t rn, mp_srcptr a, mp_size_t an, mp_srcptr b, mp_size_t bn,
                      mp_ptr tp) noexcept {
   ZRV_ASSERT(0 < bn && bn <= an && an <= rn);
-  if ((rn & 1) != 0 || rn < MUL_WRAP_RECURSE_MIN) {
+  // A product of at most rn/2 limbs is just the plain product (the halving
+  // below needs a product longer than the half size).
+  if ((rn & 1) != 0 || rn < MUL_WRAP_RECURSE_MIN || an + bn <= rn / 2) {
     mul_wrap_basecase(r, rn, a, an, b, bn, tp);
     return;
   }
   const mp_size_t n = rn >> 1;
-  ZRV_ASSERT(an + bn > n);
 
   // a. x mod B^n - 1, into r.
   {
@@ -262,16 +262,15 @@ void __zrvn_mul_wrap(mp_ptr r, mp_size_t rn, mp_srcptr a, mp_size_t an, mp_srcpt
   wrap_recombine(r, n, xp, an + bn);
 }
 
-// {r, min(rn, 2an)} = a^2 mod B^rn - 1; 0 < an <= rn, and 2an > rn/2 when
-// rn is even and >= 11; tp has mpn_sqr_wrap_scratch(rn, an) limbs.
+// {r, min(rn, 2an)} = a^2 mod B^rn - 1; 0 < an <= rn; tp has
+// mpn_sqr_wrap_scratch(rn, an) limbs.  No overlap.
 void __zrvn_sqr_wrap(mp_ptr r, mp_size_t rn, mp_srcptr a, mp_size_t an, mp_ptr tp) noexcept {
   ZRV_ASSERT(0 < an && an <= rn);
-  if ((rn & 1) != 0 || rn < SQR_WRAP_RECURSE_MIN) {
+  if ((rn & 1) != 0 || rn < SQR_WRAP_RECURSE_MIN || 2 * an <= rn / 2) {
     sqr_wrap_basecase(r, rn, a, an, tp);
     return;
   }
   const mp_size_t n = rn >> 1;
-  ZRV_ASSERT(2 * an > n);
 
   if (an > n) {
     fold_minus(tp, a, an, n);

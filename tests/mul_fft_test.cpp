@@ -475,16 +475,16 @@ TEST(MulWrap, SmallSizesEveryShape) {
   std::mt19937_64 rng(31);
   for (mp_size_t rn = 1; rn <= 90; ++rn)
     for (Fill f : {RANDOM, ALL_ONES, BIT_RUNS}) {
-      // an + bn must exceed rn/2 where rn is halved.
-      const mp_size_t h = (rn & 1) == 0 && rn >= 10 ? rn / 2 : 0;
       check_wrap(rn, rn, rn, f, false, rng);
       check_wrap(rn, rn, 1, f, false, rng);
-      check_wrap(rn, h + 1, 1, f, false, rng);
+      check_wrap(rn, rn / 2 + 1, 1, f, false, rng);
       check_wrap(rn, (rn + 1) / 2, rn / 2 > 0 ? rn / 2 : 1, f, false, rng);
+      check_wrap(rn, (rn + 3) / 4, 1, f, false, rng);  // a product shorter than rn/2
       const mp_size_t an = 1 + rng() % rn, bn = 1 + rng() % an;
-      if (an + bn > h) check_wrap(rn, an, bn, f, false, rng);
+      check_wrap(rn, an, bn, f, false, rng);
       check_wrap(rn, rn, 0, f, true, rng);
-      if (2 * ((rn + 3) / 4) > h) check_wrap(rn, (rn + 3) / 4, 0, f, true, rng);
+      check_wrap(rn, (rn + 3) / 4, 0, f, true, rng);
+      check_wrap(rn, (rn + 7) / 8, 0, f, true, rng);
     }
 }
 
