@@ -164,6 +164,54 @@ inline int toom_abs_sub(mp_ptr d, mp_srcptr x, mp_size_t n, mp_srcptr y, mp_size
   return 0;
 }
 
+// From E in xp and O in xm (n1 limbs each): xp = E + O, xm = |E - O|;
+// returns all ones when E < O.
+//   E >= O:  xp = E + O,  xm = (E + O) - 2 O
+//   E <  O:  xm = O - E,  xp = 2 E + (O - E)
+inline mp_limb_t toom_pm_finish(mp_ptr xp, mp_ptr xm, mp_size_t n1) {
+  if (__zrvn_cmp(xp, xm, n1) < 0) {
+    __zrvn_sub_n(xm, xm, xp, n1);
+    __zrvn_addlsh1_n(xp, xm, xp, n1);
+    return LIMB_MAX;
+  }
+  __zrvn_add_n(xp, xp, xm, n1);
+  __zrvn_sublsh1_n(xm, xp, xm, n1);
+  return 0;
+}
+
+// {d, n+1} = {x, n} + c * {y, m} for the b-side evaluations, c = 2^sh
+// (sh = 0 adds plainly), m <= n.
+inline void toom_add_shifted(mp_ptr d, mp_srcptr x, mp_size_t n, mp_srcptr y, mp_size_t m, unsigned sh, mp_ptr tmp) {
+  limb cy;
+  if (sh == 0) {
+    cy = __zrvn_add(d, x, n, y, m);
+  } else if (sh == 1) {
+    cy = __zrvn_addlsh1_n(d, x, y, m);
+    if (m < n) cy = __zrvn_add_1(d + m, x + m, n - m, cy);
+  } else if (sh == 2) {
+    cy = __zrvn_addlsh2_n(d, x, y, m);
+    if (m < n) cy = __zrvn_add_1(d + m, x + m, n - m, cy);
+  } else {
+    tmp[m] = __zrvn_lshift(tmp, y, m, sh);
+    if (m < n) {
+      cy = __zrvn_add(d, x, n, tmp, m + 1);
+    } else {
+      cy = __zrvn_add_n(d, x, tmp, n) + tmp[n];
+    }
+  }
+  d[n] = cy;
+}
+
+// {d, n+1} = {x, n} << sh (sh < 64; 0 copies).
+inline void toom_shifted_piece(mp_ptr d, mp_srcptr x, mp_size_t n, unsigned sh) {
+  if (sh == 0) {
+    __zrvn_copyi(d, x, n);
+    d[n] = 0;
+  } else {
+    d[n] = __zrvn_lshift(d, x, n, sh);
+  }
+}
+
 // Product of the top pieces of an unbalanced split, longer piece first.
 inline void toom_mul_top(mp_ptr r, mp_srcptr a, mp_size_t s, mp_srcptr b, mp_size_t t) {
   if (s >= t)

@@ -103,4 +103,49 @@ void __zrvn_mul_toom3x2(mp_ptr r, mp_srcptr a, mp_size_t an, mp_srcptr b, mp_siz
   __zrvn_add(r + n, r + n, 2 * n + s + t, vm1, 2 * n + 1);
 }
 
+// {r, an+bn} = {a, an} * {b, bn} by the 4x2 split: a in four pieces of n
+// limbs (top s), b in two (top t), points 0, 1, -1, 2, inf.
+//
+// Layout (limbs):
+//   own temporary: [ a(1) | |a(-1)| | a(2) | b(1) | b(2) | |b(-1)| ]   5(n+1) + n
+//   scratch:       [ P(-1) 2n+2 | P(2) 2n+2 ]
+//   r:             [ P(0) 2n | P(1) 2n+1 | P(inf) s+t, its first limb saved ]
+void __zrvn_mul_toom4x2(mp_ptr r, mp_srcptr a, mp_size_t an, mp_srcptr b, mp_size_t bn,
+                        mp_ptr scratch) noexcept {
+  const mp_size_t n = an >= 2 * bn ? (an + 3) / 4 : (bn + 1) / 2;
+  const mp_size_t s = an - 3 * n;
+  const mp_size_t t = bn - n;
+  ZRV_ASSERT(0 < s && s <= n && 0 < t && t <= n);
+  mp_srcptr a0 = a, a1 = a + n, a2 = a + 2 * n, a3 = a + 3 * n, b0 = b, b1 = b + n;
+
+  TmpScope tmp;
+  mp_ptr ev = ZRV_TMP_LIMBS(tmp, 6 * n + 5);
+  mp_ptr ap1 = ev, am1 = ev + (n + 1), ap2 = ev + 2 * (n + 1), bp1 = ev + 3 * (n + 1), bp2 = ev + 4 * (n + 1),
+         bm1 = ev + 5 * (n + 1);
+  mp_ptr vm1 = scratch, v2 = scratch + 2 * n + 2;
+
+  int neg = __zrvn_toom_eval_cubic_pm1(ap1, am1, a, n, s, v2) != 0;
+  // a(2) = a0 + 2 (a1 + 2 (a2 + 2 a3))
+  limb c1 = __zrvn_addlsh1_n(ap2, a2, a3, s);
+  if (s < n) c1 = __zrvn_add_1(ap2 + s, a2 + s, n - s, c1);
+  limb c2 = __zrvn_addlsh1_n(ap2, a1, ap2, n);
+  limb c3 = __zrvn_addlsh1_n(ap2, a0, ap2, n);
+  ap2[n] = 2 * (2 * c1 + c2) + c3;
+
+  bp1[n] = __zrvn_add(bp1, b0, n, b1, t);
+  neg ^= toom_abs_sub(bm1, b0, n, b1, t);
+  bp2[n] = bp1[n] + __zrvn_add(bp2, bp1, n, b1, t);
+
+  // P(-1): |a(-1)| has a top limb of 0 or 1.
+  __zrvn_mul_balanced(vm1, am1, bm1, n);
+  vm1[2 * n] = am1[n] ? __zrvn_add_n(vm1 + n, vm1 + n, bm1, n) : 0;
+  __zrvn_mul_balanced(v2, ap2, bp2, n + 1);
+  toom_mul_top(r + 4 * n, a3, s, b1, t);
+  limb f0 = r[4 * n];
+  mul_with_tops(r + 2 * n, ap1, ap1[n], bp1, bp1[n], n);
+  __zrvn_mul_balanced(r, a0, b0, n);
+
+  __zrvn_toom_interp5(r, v2, vm1, n, s + t, neg, f0);
+}
+
 }  // extern "C"

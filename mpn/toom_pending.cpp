@@ -53,19 +53,11 @@ extern "C" {
   void name(mp_ptr r, mp_srcptr a, mp_size_t an, mp_srcptr b, mp_size_t bn, mp_ptr) noexcept { \
     generic_mul(r, a, an, b, bn); \
   }
-PENDING_MUL(__zrvn_mul_toom4x2)
-PENDING_MUL(__zrvn_mul_toom3x3)
-PENDING_MUL(__zrvn_mul_toom4x3)
-PENDING_MUL(__zrvn_mul_toom5x3)
-PENDING_MUL(__zrvn_mul_toom6x3)
-PENDING_MUL(__zrvn_mul_toom4x4)
 PENDING_MUL(__zrvn_mul_toom6_flex)
 PENDING_MUL(__zrvn_mul_toom8_flex)
 
 #define PENDING_SQR(name) \
   void name(mp_ptr r, mp_srcptr a, mp_size_t n, mp_ptr) noexcept { generic_sqr(r, a, n); }
-PENDING_SQR(__zrvn_sqr_toom3)
-PENDING_SQR(__zrvn_sqr_toom4)
 PENDING_SQR(__zrvn_sqr_toom6)
 PENDING_SQR(__zrvn_sqr_toom8)
 
