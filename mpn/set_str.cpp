@@ -111,8 +111,18 @@ mp_size_t __zrvn_set_str(mp_ptr rp, const unsigned char *str, size_t len, int ba
 
   // Decision list:
   //   len < SET_STR_PRECOMPUTE_MIN   schoolbook, one multiply pass per limb of digits
-  //   otherwise                      (interim) schoolbook
-  return mpn_set_str_schoolbook(rp, str, len, base);
+  //   otherwise                      divide and conquer on a power table
+  if (len < SET_STR_PRECOMPUTE_MIN) return mpn_set_str_schoolbook(rp, str, len, base);
+
+  TmpScope tmp;
+  mp_size_t xn = static_cast<mp_size_t>(len / static_cast<size_t>(__zrvn_bases[base].digits_per_limb)) + 1;
+  radix_power powtab[POWTAB_MAX_LEVELS];
+  mp_ptr powtab_mem = ZRV_TMP_HEAP_LIMBS(tmp, powtab_alloc_limbs(xn));
+  int t = mpn_compute_powtab(powtab, powtab_mem, xn, base);
+  mp_ptr tp = ZRV_TMP_HEAP_LIMBS(tmp, xn + 64);
+  mp_size_t n = mpn_set_str_dc(rp, str, len, powtab + t, tp);
+  // Leading zero digits can leave zero limbs above the value.
+  return normalize(rp, n);
 }
 
 }  // extern "C"

@@ -13,6 +13,7 @@
 #include <cstring>
 
 using namespace radix_ref;
+using zrv::radix_power;
 using zrv::u128;
 
 namespace {
@@ -332,3 +333,129 @@ TEST(Conversion, LargeRoundTrips) {
 }
 
 }  // namespace
+
+// ------------------------------------------------- divide and conquer
+
+namespace dc {
+
+// b^e by repeated products, as limbs.
+Limbs power(int base, size_t e) {
+  Limbs v{1};
+  for (size_t i = 0; i < e; ++i) {
+    limb c = __zrvn_mul_1(v.data(), v.data(), static_cast<mp_size_t>(v.size()), static_cast<limb>(base));
+    if (c) v.push_back(c);
+  }
+  return v;
+}
+
+Limbs value_of(const radix_power &p) {
+  Limbs v(static_cast<size_t>(p.shift), 0);
+  v.insert(v.end(), p.limbs, p.limbs + p.size);
+  trim(v);
+  return v;
+}
+
+// A power table in an exactly sized heap block (followed by canaries).
+struct Table {
+  std::vector<limb> mem;
+  radix_power pw[zrv::POWTAB_MAX_LEVELS];
+  int top = 0;
+  Table(mp_size_t un, int base, int method) {
+    size_t n = static_cast<size_t>(zrv::powtab_alloc_limbs(un));
+    mem.assign(n + 4, CANARY_LIMB);
+    if (method == 0) top = zrv::mpn_compute_powtab(pw, mem.data(), un, base);
+    if (method == 1) top = zrv::mpn_compute_powtab_mul(pw, mem.data(), un, base);
+    if (method == 2) top = zrv::mpn_compute_powtab_div(pw, mem.data(), un, base);
+    for (size_t i = n; i < n + 4; ++i) EXPECT_EQ(mem[i], CANARY_LIMB) << "power table overran its block";
+  }
+};
+
+}  // namespace dc
+
+// Both ways of building a table give exactly b^e[j] at every level, with
+// e[j] = c * ceil(ceil(un / 2) / 2^j), and stay inside their block.
+TEST(PowerTable, BothMethodsGiveTheTargetPowers) {
+  std::vector<mp_size_t> sizes;
+  for (mp_size_t un = 1; un <= 70; ++un) sizes.push_back(un);
+  for (mp_size_t un : {127, 128, 129, 255, 256, 257, 1000, 1023, 1025, 4097}) sizes.push_back(un);
+  for (int base : {3, 6, 10, 12, 60, 62, 100, 192, 255}) {
+    const size_t c = static_cast<size_t>(__zrvn_bases[base].digits_per_limb);
+    for (mp_size_t un : sizes) {
+      std::vector<size_t> e;
+      for (mp_size_t p = (un + 1) / 2; p != 1; p = (p + 1) / 2) e.push_back(c * static_cast<size_t>(p));
+      e.push_back(c);
+      for (int method : {1, 2}) {
+        dc::Table t(un, base, method);
+        ASSERT_EQ(static_cast<size_t>(t.top) + 1, e.size()) << "base " << base << " un " << un;
+        for (int i = 0; i <= t.top; ++i) {
+          const radix_power &p = t.pw[i];
+          ASSERT_EQ(p.digits, e[e.size() - 1 - static_cast<size_t>(i)])
+              << "base " << base << " un " << un << " level " << i << " method " << method;
+          ASSERT_EQ(p.base, base);
+          ASSERT_NE(p.limbs[p.size - 1], 0u);
+          ASSERT_EQ(dc::value_of(p), dc::power(base, p.digits))
+              << "base " << base << " un " << un << " level " << i << " method " << method;
+        }
+      }
+    }
+  }
+}
+
+// The chooser picks each method for some sizes (both are live code).
+TEST(PowerTable, ChoiceUsesBothMethods) {
+  int division = 0;
+  for (mp_size_t un = 2; un < 3000; ++un) division += zrv::powtab_prefers_division(un);
+  EXPECT_GT(division, 0);
+  EXPECT_LT(division, 2998);
+}
+
+// mpn_set_str_dc against the schoolbook method at lengths across both
+// input thresholds, with leading zeros of every extent (the high part may
+// be all zeros); results normalized by the entry point.
+TEST(SetStrDc, AgreesWithSchoolbook) {
+  std::mt19937_64 rng(42);
+  std::vector<size_t> lens = {SET_STR_DC_MIN - 1, SET_STR_DC_MIN, SET_STR_DC_MIN + 1, 1000,
+                              SET_STR_PRECOMPUTE_MIN - 1, SET_STR_PRECOMPUTE_MIN, SET_STR_PRECOMPUTE_MIN + 1, 2500,
+                              4000, 7001};
+  for (int base : {3, 7, 10, 36, 62, 255}) {
+    for (size_t len : lens) {
+      for (int variant = 0; variant < 4; ++variant) {
+        Digits d = random_digits(rng, len, base, variant % 3);
+        if (variant == 3) std::fill(d.begin(), d.begin() + static_cast<long>(rng() % len), 0);
+        mp_size_t cap = zrv::radix_limbs_for_digits(base, len);
+        Limbs sb(static_cast<size_t>(cap));
+        sb.resize(static_cast<size_t>(zrv::mpn_set_str_schoolbook(sb.data(), d.data(), len, base)));
+        mp_size_t xn = static_cast<mp_size_t>(len / size_t(__zrvn_bases[base].digits_per_limb)) + 1;
+        dc::Table t(xn, base, 0);
+        Limbs rp(static_cast<size_t>(cap) + 2, CANARY_LIMB);
+        std::vector<limb> tp(static_cast<size_t>(xn) + 64 + 2, CANARY_LIMB);
+        mp_size_t n = zrv::mpn_set_str_dc(rp.data(), d.data(), len, t.pw + t.top, tp.data());
+        ASSERT_LE(n, cap);
+        EXPECT_EQ(rp[static_cast<size_t>(cap)], CANARY_LIMB) << "base " << base << " len " << len;
+        EXPECT_EQ(tp[static_cast<size_t>(xn) + 64], CANARY_LIMB);
+        rp.resize(static_cast<size_t>(n));
+        trim(rp);
+        ASSERT_EQ(rp, sb) << "base " << base << " len " << len << " variant " << variant;
+        // Through the entry point: normalized, in an exact-size area.
+        ASSERT_EQ(kernel_set_str(d, base), sb);
+      }
+    }
+  }
+}
+
+// Every input length over a stretch past the threshold, base 10: the limb
+// estimate must cover what the products write at every length.
+TEST(SetStrDc, LimbEstimateHoldsAtEveryLength) {
+  std::mt19937_64 rng(43);
+  size_t last = long_tests() ? 12000 : SET_STR_PRECOMPUTE_MIN + 300;
+  for (int base : {10, 3, 62}) {
+    for (size_t len = SET_STR_PRECOMPUTE_MIN - 2; len <= last; ++len) {
+      Digits d = random_digits(rng, len, base, len % 2 ? 0 : 1);
+      if (len % 5 == 0) std::fill(d.begin(), d.end(), static_cast<unsigned char>(base - 1));
+      Limbs got = kernel_set_str(d, base);
+      if (len % 97 == 0) {
+        ASSERT_EQ(got, from_digits(d, base)) << "base " << base << " len " << len;
+      }
+    }
+  }
+}

@@ -186,8 +186,13 @@ def rand_bytes(rng, max_limbs):
     return int.from_bytes(bytes([1]) + bytes(rng.getrandbits(8) for _ in range(n)), 'big')
 
 
+_next_table_base = [0]
+
+
 def rand_table_base(rng, max_limbs):
-    return rng.randint(2, 256)
+    """Bases 2 to 256 in turn, so that every row is checked."""
+    _next_table_base[0] += 1
+    return 2 + (_next_table_base[0] - 1) % 255
 
 
 GEN = {'R': rand_radix, 'T': rand_text, 'L': rand_layout, 'Y': rand_bytes, 'K': rand_table_base}
