@@ -382,6 +382,57 @@ void mpz_import(mpz_ptr, size_t, int, size_t, int, size_t, const void *) ZRV_NOE
 void *mpz_export(void *, size_t *, int, size_t, int, size_t, mpz_srcptr) ZRV_NOEXCEPT;
 
 /* @@ mpz: division @@ */
+#define mpz_tdiv_ui __zrvz_tdiv_ui
+unsigned long int mpz_tdiv_ui(mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
+#define mpz_tdiv_q_ui __zrvz_tdiv_q_ui
+unsigned long int mpz_tdiv_q_ui(mpz_ptr, mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
+#define mpz_tdiv_r_ui __zrvz_tdiv_r_ui
+unsigned long int mpz_tdiv_r_ui(mpz_ptr, mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
+#define mpz_tdiv_qr_ui __zrvz_tdiv_qr_ui
+unsigned long int mpz_tdiv_qr_ui(mpz_ptr, mpz_ptr, mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
+#define mpz_fdiv_ui __zrvz_fdiv_ui
+unsigned long int mpz_fdiv_ui(mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
+#define mpz_fdiv_q_ui __zrvz_fdiv_q_ui
+unsigned long int mpz_fdiv_q_ui(mpz_ptr, mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
+#define mpz_fdiv_r_ui __zrvz_fdiv_r_ui
+unsigned long int mpz_fdiv_r_ui(mpz_ptr, mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
+#define mpz_fdiv_qr_ui __zrvz_fdiv_qr_ui
+unsigned long int mpz_fdiv_qr_ui(mpz_ptr, mpz_ptr, mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
+#define mpz_cdiv_ui __zrvz_cdiv_ui
+unsigned long int mpz_cdiv_ui(mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
+#define mpz_cdiv_q_ui __zrvz_cdiv_q_ui
+unsigned long int mpz_cdiv_q_ui(mpz_ptr, mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
+#define mpz_cdiv_r_ui __zrvz_cdiv_r_ui
+unsigned long int mpz_cdiv_r_ui(mpz_ptr, mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
+#define mpz_cdiv_qr_ui __zrvz_cdiv_qr_ui
+unsigned long int mpz_cdiv_qr_ui(mpz_ptr, mpz_ptr, mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
+#define mpz_mod_ui __zrvz_mod_ui
+unsigned long int mpz_mod_ui(mpz_ptr, mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
+
+#define mpz_tdiv_q_2exp __zrvz_tdiv_q_2exp
+void mpz_tdiv_q_2exp(mpz_ptr, mpz_srcptr, mp_bitcnt_t) ZRV_NOEXCEPT;
+#define mpz_tdiv_r_2exp __zrvz_tdiv_r_2exp
+void mpz_tdiv_r_2exp(mpz_ptr, mpz_srcptr, mp_bitcnt_t) ZRV_NOEXCEPT;
+#define mpz_fdiv_q_2exp __zrvz_fdiv_q_2exp
+void mpz_fdiv_q_2exp(mpz_ptr, mpz_srcptr, mp_bitcnt_t) ZRV_NOEXCEPT;
+#define mpz_fdiv_r_2exp __zrvz_fdiv_r_2exp
+void mpz_fdiv_r_2exp(mpz_ptr, mpz_srcptr, mp_bitcnt_t) ZRV_NOEXCEPT;
+#define mpz_cdiv_q_2exp __zrvz_cdiv_q_2exp
+void mpz_cdiv_q_2exp(mpz_ptr, mpz_srcptr, mp_bitcnt_t) ZRV_NOEXCEPT;
+#define mpz_cdiv_r_2exp __zrvz_cdiv_r_2exp
+void mpz_cdiv_r_2exp(mpz_ptr, mpz_srcptr, mp_bitcnt_t) ZRV_NOEXCEPT;
+
+#define mpz_divexact_ui __zrvz_divexact_ui
+void mpz_divexact_ui(mpz_ptr, mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
+
+#define mpz_divisible_ui_p __zrvz_divisible_ui_p
+int mpz_divisible_ui_p(mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
+#define mpz_divisible_2exp_p __zrvz_divisible_2exp_p
+int mpz_divisible_2exp_p(mpz_srcptr, mp_bitcnt_t) ZRV_NOEXCEPT;
+#define mpz_congruent_ui_p __zrvz_congruent_ui_p
+int mpz_congruent_ui_p(mpz_srcptr, unsigned long int, unsigned long int) ZRV_NOEXCEPT;
+#define mpz_congruent_2exp_p __zrvz_congruent_2exp_p
+int mpz_congruent_2exp_p(mpz_srcptr, mpz_srcptr, mp_bitcnt_t) ZRV_NOEXCEPT;
 
 /* @@ mpz: bits @@ */
 #define mpz_and __zrvz_and

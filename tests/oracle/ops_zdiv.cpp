@@ -1,0 +1,129 @@
+// Oracle operations of the integer division family.  Quotient and
+// remainder pairs print as "q r"; the limb forms append the returned limb
+// in hexadecimal ("q r ret").  The "_qr" forms write the first record
+// named by the alias ("@a": q is n, "@b": q is d); the "_rq" forms let the
+// alias name the remainder instead.
+//
+// Exactness tests build their dividend in the driver: "divexact q d m"
+// divides n = q*d by d, where m picks the destination (0 a separate
+// record, 1 the dividend's record, 2 the divisor's).  The "_mul" tests of
+// divisibility and congruence add a small offset e to a multiple, so that
+// they see both answers.
+
+#include "oracle.h"
+
+namespace {
+
+using namespace oracle;
+
+std::string hex_limb(unsigned long v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%lx", v);
+  return b;
+}
+
+void add_si(mpz_ptr r, mpz_srcptr a, long e) {
+  if (e >= 0)
+    mpz_add_ui(r, a, static_cast<unsigned long>(e));
+  else
+    mpz_sub_ui(r, a, -static_cast<unsigned long>(e));
+}
+
+using QRui = unsigned long (*)(mpz_ptr, mpz_ptr, mpz_srcptr, unsigned long);
+
+// The destination named by the alias gets the quotient (qfirst) or the
+// remainder; the other result goes to a separate record.
+Handler qr_ui(QRui f, bool qfirst) {
+  return [f, qfirst](Args &x) {
+    mpz_ptr q = qfirst ? x.r : x.r2, r = qfirst ? x.r2 : x.r;
+    unsigned long v = f(q, r, x.a, parse_u(x.extra.at(0)));
+    return print_z(q) + " " + print_z(r) + " " + hex_limb(v);
+  };
+}
+
+OpRegistrar zdiv_ops({
+    {"tdiv_ui", {1, [](Args &x) { return hex_limb(mpz_tdiv_ui(x.a, parse_u(x.extra.at(0)))); }}},
+    {"fdiv_ui", {1, [](Args &x) { return hex_limb(mpz_fdiv_ui(x.a, parse_u(x.extra.at(0)))); }}},
+    {"cdiv_ui", {1, [](Args &x) { return hex_limb(mpz_cdiv_ui(x.a, parse_u(x.extra.at(0)))); }}},
+    {"tdiv_q_ui", {1, [](Args &x) {
+       unsigned long v = mpz_tdiv_q_ui(x.r, x.a, parse_u(x.extra.at(0)));
+       return print_z(x.r) + " " + hex_limb(v);
+     }}},
+    {"tdiv_r_ui", {1, [](Args &x) {
+       unsigned long v = mpz_tdiv_r_ui(x.r, x.a, parse_u(x.extra.at(0)));
+       return print_z(x.r) + " " + hex_limb(v);
+     }}},
+    {"fdiv_q_ui", {1, [](Args &x) {
+       unsigned long v = mpz_fdiv_q_ui(x.r, x.a, parse_u(x.extra.at(0)));
+       return print_z(x.r) + " " + hex_limb(v);
+     }}},
+    {"fdiv_r_ui", {1, [](Args &x) {
+       unsigned long v = mpz_fdiv_r_ui(x.r, x.a, parse_u(x.extra.at(0)));
+       return print_z(x.r) + " " + hex_limb(v);
+     }}},
+    {"cdiv_q_ui", {1, [](Args &x) {
+       unsigned long v = mpz_cdiv_q_ui(x.r, x.a, parse_u(x.extra.at(0)));
+       return print_z(x.r) + " " + hex_limb(v);
+     }}},
+    {"cdiv_r_ui", {1, [](Args &x) {
+       unsigned long v = mpz_cdiv_r_ui(x.r, x.a, parse_u(x.extra.at(0)));
+       return print_z(x.r) + " " + hex_limb(v);
+     }}},
+    {"mod_ui", {1, [](Args &x) {
+       unsigned long v = mpz_mod_ui(x.r, x.a, parse_u(x.extra.at(0)));
+       return print_z(x.r) + " " + hex_limb(v);
+     }}},
+    {"tdiv_qr_ui", {1, qr_ui(mpz_tdiv_qr_ui, true)}},
+    {"tdiv_rq_ui", {1, qr_ui(mpz_tdiv_qr_ui, false)}},
+    {"fdiv_qr_ui", {1, qr_ui(mpz_fdiv_qr_ui, true)}},
+    {"fdiv_rq_ui", {1, qr_ui(mpz_fdiv_qr_ui, false)}},
+    {"cdiv_qr_ui", {1, qr_ui(mpz_cdiv_qr_ui, true)}},
+    {"cdiv_rq_ui", {1, qr_ui(mpz_cdiv_qr_ui, false)}},
+
+    {"tdiv_q_2exp", {1, [](Args &x) { mpz_tdiv_q_2exp(x.r, x.a, parse_u(x.extra.at(0))); return print_z(x.r); }}},
+    {"tdiv_r_2exp", {1, [](Args &x) { mpz_tdiv_r_2exp(x.r, x.a, parse_u(x.extra.at(0))); return print_z(x.r); }}},
+    {"fdiv_q_2exp", {1, [](Args &x) { mpz_fdiv_q_2exp(x.r, x.a, parse_u(x.extra.at(0))); return print_z(x.r); }}},
+    {"fdiv_r_2exp", {1, [](Args &x) { mpz_fdiv_r_2exp(x.r, x.a, parse_u(x.extra.at(0))); return print_z(x.r); }}},
+    {"cdiv_q_2exp", {1, [](Args &x) { mpz_cdiv_q_2exp(x.r, x.a, parse_u(x.extra.at(0))); return print_z(x.r); }}},
+    {"cdiv_r_2exp", {1, [](Args &x) { mpz_cdiv_r_2exp(x.r, x.a, parse_u(x.extra.at(0))); return print_z(x.r); }}},
+
+    {"divexact_ui", {1, [](Args &x) {
+       unsigned long d = parse_u(x.extra.at(0));
+       mpz_mul_ui(x.a, x.a, d);
+       mpz_ptr dst = parse_u(x.extra.at(1)) == 1 ? x.a : x.r;
+       mpz_divexact_ui(dst, x.a, d);
+       return print_z(dst);
+     }}},
+
+    {"divisible_ui_p", {1, [](Args &x) { return ret_int(mpz_divisible_ui_p(x.a, parse_u(x.extra.at(0)))); }}},
+    {"divisible_ui_p_mul", {1, [](Args &x) {
+       unsigned long d = parse_u(x.extra.at(0));
+       mpz_mul_ui(x.a, x.a, d);
+       add_si(x.a, x.a, parse_s(x.extra.at(1)));
+       return ret_int(mpz_divisible_ui_p(x.a, d));
+     }}},
+    {"divisible_2exp_p", {1, [](Args &x) { return ret_int(mpz_divisible_2exp_p(x.a, parse_u(x.extra.at(0)))); }}},
+
+    {"congruent_ui_p", {1, [](Args &x) {
+       return ret_int(mpz_congruent_ui_p(x.a, parse_u(x.extra.at(0)), parse_u(x.extra.at(1))));
+     }}},
+    // n = q*d + c + e, tested as congruent_ui_p(n, c, d).
+    {"congruent_ui_p_mul", {1, [](Args &x) {
+       unsigned long c = parse_u(x.extra.at(0)), d = parse_u(x.extra.at(1));
+       mpz_mul_ui(x.a, x.a, d);
+       mpz_add_ui(x.a, x.a, c);
+       add_si(x.a, x.a, parse_s(x.extra.at(2)));
+       return ret_int(mpz_congruent_ui_p(x.a, c, d));
+     }}},
+    {"congruent_2exp_p", {2, [](Args &x) { return ret_int(mpz_congruent_2exp_p(x.a, x.b, parse_u(x.extra.at(0)))); }}},
+    // a = c + q*2^cnt + e, tested as congruent_2exp_p(a, c, cnt).
+    {"congruent_2exp_p_mul", {2, [](Args &x) {
+       unsigned long cnt = parse_u(x.extra.at(0));
+       mpz_mul_2exp(x.r, x.b, cnt);
+       mpz_add(x.r, x.r, x.a);
+       add_si(x.r, x.r, parse_s(x.extra.at(1)));
+       return ret_int(mpz_congruent_2exp_p(x.r, x.a, cnt));
+     }}},
+});
+
+}  // namespace
