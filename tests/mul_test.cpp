@@ -463,6 +463,25 @@ TEST(Toom, ProductsStayInsideCallerScratch) {
     }
 }
 
+// Every piece-count choice of the flexible splits (including the ones
+// where an empty top piece drops a piece), on the scratch size mpn_mul's
+// formula gives for the operand sizes.
+TEST(Toom, FlexibleSplitsOverRatios) {
+  using namespace zrv;
+  for (mp_size_t vn : {180, 230})
+    for (mp_size_t un = vn; un < 3 * vn - 20; un += 1 + un / 23) {
+      MulCase c{"6-way", mpn_mul_toom6_flex, un, vn, mul_toom6_scratch(un, vn)};
+      run_guarded(c, un % 2 ? RANDOM : ONES);
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+  for (mp_size_t vn : {240, 333})
+    for (mp_size_t un = vn; un < 4 * vn; un += 1 + un / 29) {
+      MulCase c{"8-way", mpn_mul_toom8_flex, un, vn, mul_toom8_scratch(un, vn)};
+      run_guarded(c, un % 2 ? RANDOM : ONES);
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+}
+
 TEST(Toom, SquaresStayInsideCallerScratch) {
   using namespace zrv;
   struct SqrCase {
