@@ -10,9 +10,14 @@
 // of 2^k, so a size rounded up for one depth never jumps past its row.
 //
 // The tables are written below as readable rows "depth k up to n limbs"
-// and encoded at compile time.  The depths were measured on the
-// development machine (bench/bench_fft.cpp has the tuning mode); any depth
-// gives the same results, only the speed changes.
+// and encoded at compile time.  Any depth gives the same results; only the
+// speed changes.  The depths come from a cost model,
+//   cost(pl, k) = K·P(n') + c·K·(n' + 1)·(levels·k/2 + passes),
+// with P the measured pointwise product (or, from 316 limbs, the model's
+// own cost one level down) and c the measured cost of one butterfly limb,
+// which grows slowly with the working set.  End-to-end timings on a shared
+// machine were too noisy to pick depths from directly, but they confirm the
+// model's choices (ZRV_FFT_TUNE=1 bench/bench_fft runs the depth sweep).
 
 #include "zrv-impl.h"
 #include "mpn/thresholds.h"
@@ -47,19 +52,36 @@ constexpr std::array<uint32_t, N + 2> encode(long long first, const Row (&r)[N])
   return t;
 }
 
+// Rows from 316 (272 for squares) to 2^46 limbs.  The first rows are the
+// fixed small-size choices; from about a thousand limbs on, the depths come
+// from a cost model calibrated on measured pointwise products and butterfly
+// passes.  Depth 12 pays only just below 31, 63 and 95 times 4096 limbs:
+// there the pieces of 2^12-fold splits fit a pointwise ring of 64, 128 or
+// 192 limbs exactly, while one limb more doubles it.  Above 457728 limbs the
+// depth grows by one for each factor 4.
 constexpr Row kMulRows[] = {
-    {5, 416},    {6, 448},     {5, 480},     {6, 832},      {7, 896},      {6, 960},
-    {7, 1920},   {8, 4352},    {9, 9216},    {10, 36864},   {11, 124928},  {12, 131072},
-    {11, 253952}, {12, 262144}, {11, 385024}, {12, 393216}, {10, 457728},
+    {5, 416},     {6, 448},     {5, 480},     {6, 832},     {7, 896},     {6, 1344},
+    {7, 2688},    {8, 2816},    {7, 3072},    {8, 5376},    {9, 5632},    {8, 6912},
+    {9, 7680},    {8, 8960},    {9, 9728},    {8, 9984},    {9, 13824},   {10, 15360},
+    {9, 19968},   {10, 23552},  {9, 24064},   {11, 30720},  {10, 31744},  {9, 34304},
+    {10, 39936},  {9, 42496},   {10, 56320},  {11, 63488},  {10, 80896},  {11, 96256},
+    {10, 97280},  {12, 126976}, {11, 129024}, {10, 138240}, {11, 161792}, {10, 179200},
+    {11, 194560}, {10, 228352}, {12, 258048}, {10, 277504}, {11, 358400}, {12, 389120},
+    {11, 456704}, {10, 457728},
     {13, 1LL << 26}, {14, 1LL << 28}, {15, 1LL << 30}, {16, 1LL << 32}, {17, 1LL << 34},
     {18, 1LL << 36}, {19, 1LL << 38}, {20, 1LL << 40}, {21, 1LL << 42}, {22, 1LL << 44},
     {23, 1LL << 46},
 };
 
 constexpr Row kSqrRows[] = {
-    {5, 416},    {6, 448},     {5, 480},     {6, 512},      {5, 544},      {6, 1088},
-    {7, 2176},   {8, 4352},    {9, 9216},    {10, 36864},   {11, 124928},  {12, 131072},
-    {11, 253952}, {12, 262144}, {11, 385024}, {12, 393216}, {10, 457728},
+    {5, 416},     {6, 448},     {5, 480},     {6, 512},     {5, 544},     {6, 1088},
+    {7, 3200},    {8, 3328},    {7, 3584},    {8, 3840},    {7, 4096},    {8, 5376},
+    {9, 5632},    {8, 7424},    {9, 7680},    {8, 8960},    {9, 9728},    {8, 10496},
+    {9, 13824},   {10, 15360},  {9, 19968},   {10, 23552},  {9, 24064},   {11, 30720},
+    {10, 31744},  {9, 34304},   {10, 48128},  {11, 63488},  {10, 80896},  {11, 96256},
+    {12, 126976}, {11, 129024}, {10, 138240}, {11, 161792}, {10, 179200}, {11, 194560},
+    {10, 211968}, {12, 258048}, {10, 277504}, {11, 358400}, {12, 389120}, {11, 423936},
+    {10, 457728},
     {13, 1LL << 26}, {14, 1LL << 28}, {15, 1LL << 30}, {16, 1LL << 32}, {17, 1LL << 34},
     {18, 1LL << 36}, {19, 1LL << 38}, {20, 1LL << 40}, {21, 1LL << 42}, {22, 1LL << 44},
     {23, 1LL << 46},
