@@ -3,7 +3,9 @@
 // Product: one row per limb of the shorter operand, the first written by
 // mul_1 and each further one accumulated one limb higher by addmul_1, the
 // row's carry limb landing just above it.  The rows are processed two at a
-// time (addmul_2) so each pass over the destination does twice the work.
+// time (addmul_2), which halves the loads and stores of the destination;
+// below 14 limbs, where this routine serves the Toom recursion, that
+// measured about 7% faster than one addmul_1 row at a time (x86-64, g++ 12).
 //
 // Square: the cross products u[i]*u[j] (i < j) appear twice, so only the
 // triangle T = sum_{i<j} u[i] u[j] B^(i+j) is accumulated (about n^2/2

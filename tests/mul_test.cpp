@@ -482,6 +482,32 @@ TEST(Toom, FlexibleSplitsOverRatios) {
     }
 }
 
+// Operands whose pieces make the value at -1 exactly zero (equal pieces for
+// an even split, x1 = x0 + x2 for the 3-way split), and operands with all
+// limbs set, through each balanced Toom range.
+TEST(Toom, ZeroValueAtMinusOne) {
+  struct C { mp_size_t pieces, n; };  // size pieces * n, in the range of that split
+  const C cases[] = {{2, 10}, {2, 20}, {3, 20}, {3, 27}, {4, 30}, {4, 43}, {6, 30}, {6, 39}, {8, 40}, {8, 100}};
+  for (const C &c : cases) {
+    mp_size_t len = c.pieces * c.n;
+    Vec piece = operand(c.n, RANDOM);
+    piece[c.n - 1] >>= 2;  // room for the doubled middle piece of the 3-way split
+    Vec a(len);
+    for (mp_size_t i = 0; i < c.pieces; ++i) std::copy(piece.begin(), piece.end(), a.begin() + i * c.n);
+    if (c.pieces == 3) mpn_lshift(a.data() + c.n, piece.data(), c.n, 1);
+    Vec b = operand(len, RUNS);
+    for (int which = 0; which < 3; ++which) {
+      const Vec &x = a, &y = which == 0 ? b : which == 1 ? a : operand(len, ONES);
+      Guarded r(2 * len);
+      mpn_mul(r.p(), x.data(), len, y.data(), len);
+      ASSERT_EQ(r.value(), ref_mul(x, y)) << c.pieces << " pieces of " << c.n << ", case " << which;
+      Guarded q(2 * len);
+      mpn_sqr(q.p(), x.data(), len);
+      ASSERT_EQ(q.value(), ref_mul(x, x)) << "square, " << c.pieces << " pieces of " << c.n;
+    }
+  }
+}
+
 TEST(Toom, SquaresStayInsideCallerScratch) {
   using namespace zrv;
   struct SqrCase {
