@@ -33,6 +33,32 @@ inline void add_chunk(mp_ptr r, mp_srcptr w, mp_size_t wn, mp_size_t vn) {
   mpn_incr_u(r + vn, cy);
 }
 
+// The chunk loop of steps 4 to 6: the first c-limb chunk of u times v goes
+// to r; while more(un) holds for the remaining length, each further chunk
+// product is formed in w and added over the running top; the remainder
+// (rest(w, u, un) writes its un + vn limbs) is added the same way.
+template <class Chunk, class More, class Rest>
+void chunk_loop(mp_ptr r, mp_srcptr u, mp_size_t un, mp_size_t vn, mp_size_t c, mp_ptr w, Chunk chunk, More more,
+                Rest rest) {
+  chunk(r, u);
+  r += c, u += c, un -= c;
+  while (more(un)) {
+    chunk(w, u);
+    add_chunk(r, w, c + vn, vn);
+    r += c, u += c, un -= c;
+  }
+  rest(w, u, un);
+  add_chunk(r, w, un + vn, vn);
+}
+
+// Remainder of a chunk loop: {w, un+vn} = {u, un} * {v, vn}, longer first.
+inline void mul_rest(mp_ptr w, mp_srcptr u, mp_size_t un, mp_srcptr v, mp_size_t vn) {
+  if (un >= vn)
+    __zrvn_mul(w, u, un, v, vn);
+  else
+    __zrvn_mul(w, v, vn, u, un);
+}
+
 // FFT range: the Schönhage–Strassen product (mpn/mul_fft.cpp, through a
 // wrapped product large enough that nothing wraps).  un >= vn.
 void mul_fft_range(mp_ptr r, mp_srcptr u, mp_size_t un, mp_srcptr v, mp_size_t vn) {
@@ -88,15 +114,10 @@ void mul_toom2_range(mp_ptr r, mp_srcptr u, mp_size_t un, mp_srcptr v, mp_size_t
     return;
   }
   mp_ptr w = ZRV_TMP_LIMBS(tmp, 4 * vn);
-  __zrvn_mul_toom4x2(r, u, 2 * vn, v, vn, scratch);
-  r += 2 * vn, u += 2 * vn, un -= 2 * vn;
-  while (un >= 3 * vn) {
-    __zrvn_mul_toom4x2(w, u, 2 * vn, v, vn, scratch);
-    add_chunk(r, w, 3 * vn, vn);
-    r += 2 * vn, u += 2 * vn, un -= 2 * vn;
-  }
-  mul_toom2_piece(w, u, un, v, vn, scratch);
-  add_chunk(r, w, un + vn, vn);
+  chunk_loop(
+      r, u, un, vn, 2 * vn, w, [&](mp_ptr d, mp_srcptr x) { __zrvn_mul_toom4x2(d, x, 2 * vn, v, vn, scratch); },
+      [&](mp_size_t n) { return n >= 3 * vn; },
+      [&](mp_ptr d, mp_srcptr x, mp_size_t n) { mul_toom2_piece(d, x, n, v, vn, scratch); });
 }
 
 // 3-piece Toom choice for vn <= un < 5vn/2, by the size ratio.
@@ -147,18 +168,10 @@ void mul_toom_range(mp_ptr r, mp_srcptr u, mp_size_t un, mp_srcptr v, mp_size_t 
       return;
     }
     mp_ptr w = ZRV_TMP_LIMBS(tmp, (7 * vn) >> 1);
-    mul_toom3_chunk(r, u, v, vn, scratch);
-    r += 2 * vn, u += 2 * vn, un -= 2 * vn;
-    while (2 * un >= 5 * vn) {
-      mul_toom3_chunk(w, u, v, vn, scratch);
-      add_chunk(r, w, 3 * vn, vn);
-      r += 2 * vn, u += 2 * vn, un -= 2 * vn;
-    }
-    if (un >= vn)
-      __zrvn_mul(w, u, un, v, vn);
-    else
-      __zrvn_mul(w, v, vn, u, un);
-    add_chunk(r, w, un + vn, vn);
+    chunk_loop(
+        r, u, un, vn, 2 * vn, w, [&](mp_ptr d, mp_srcptr x) { mul_toom3_chunk(d, x, v, vn, scratch); },
+        [&](mp_size_t n) { return 2 * n >= 5 * vn; },
+        [&](mp_ptr d, mp_srcptr x, mp_size_t n) { mul_rest(d, x, n, v, vn); });
     return;
   }
   // Operands of similar size, vn >= MUL_TOOM4_MIN.
@@ -182,18 +195,10 @@ void mul_fft_chunked(mp_ptr r, mp_srcptr u, mp_size_t un, mp_srcptr v, mp_size_t
   }
   TmpScope tmp;
   mp_ptr w = ZRV_TMP_HEAP_LIMBS(tmp, (9 * vn) >> 1);
-  mul_fft_range(r, u, 3 * vn, v, vn);
-  r += 3 * vn, u += 3 * vn, un -= 3 * vn;
-  while (2 * un >= 7 * vn) {
-    mul_fft_range(w, u, 3 * vn, v, vn);
-    add_chunk(r, w, 4 * vn, vn);
-    r += 3 * vn, u += 3 * vn, un -= 3 * vn;
-  }
-  if (un >= vn)
-    __zrvn_mul(w, u, un, v, vn);
-  else
-    __zrvn_mul(w, v, vn, u, un);
-  add_chunk(r, w, un + vn, vn);
+  chunk_loop(
+      r, u, un, vn, 3 * vn, w, [&](mp_ptr d, mp_srcptr x) { mul_fft_range(d, x, 3 * vn, v, vn); },
+      [&](mp_size_t n) { return 2 * n >= 7 * vn; },
+      [&](mp_ptr d, mp_srcptr x, mp_size_t n) { mul_rest(d, x, n, v, vn); });
 }
 
 }  // namespace
