@@ -251,6 +251,37 @@ mp_limb_t mpn_mod_1_preinv(mp_srcptr, mp_size_t, mp_limb_t, mp_limb_t) ZRV_NOEXC
 #define mpn_mod_34lsub1 __zrvn_mod_34lsub1
 mp_limb_t mpn_mod_34lsub1(mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
 
+/* The 3/2 reciprocal of a divisor's top two limbs, handed down the
+   divide-and-conquer recursion. */
+typedef struct {
+  mp_limb_t inv32;
+} mpn_div_inverse;
+
+#define mpn_tdiv_qr __zrvn_tdiv_qr
+void mpn_tdiv_qr(mp_ptr, mp_ptr, mp_size_t, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_div_q __zrvn_div_q
+void mpn_div_q(mp_ptr, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t, mp_ptr) ZRV_NOEXCEPT;
+#define mpn_divrem __zrvn_divrem
+mp_limb_t mpn_divrem(mp_ptr, mp_size_t, mp_ptr, mp_size_t, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_div_qr_schoolbook __zrvn_div_qr_schoolbook
+mp_limb_t mpn_div_qr_schoolbook(mp_ptr, mp_ptr, mp_size_t, mp_srcptr, mp_size_t, mp_limb_t) ZRV_NOEXCEPT;
+#define mpn_div_q_schoolbook __zrvn_div_q_schoolbook
+mp_limb_t mpn_div_q_schoolbook(mp_ptr, mp_ptr, mp_size_t, mp_srcptr, mp_size_t, mp_limb_t) ZRV_NOEXCEPT;
+#define mpn_divappr_q_schoolbook __zrvn_divappr_q_schoolbook
+mp_limb_t mpn_divappr_q_schoolbook(mp_ptr, mp_ptr, mp_size_t, mp_srcptr, mp_size_t, mp_limb_t) ZRV_NOEXCEPT;
+#define mpn_div_qr_dc __zrvn_div_qr_dc
+mp_limb_t mpn_div_qr_dc(mp_ptr, mp_ptr, mp_size_t, mp_srcptr, mp_size_t, const mpn_div_inverse *) ZRV_NOEXCEPT;
+#define mpn_div_qr_dc_balanced __zrvn_div_qr_dc_balanced
+mp_limb_t mpn_div_qr_dc_balanced(mp_ptr, mp_ptr, mp_srcptr, mp_size_t, const mpn_div_inverse *,
+                                 mp_ptr) ZRV_NOEXCEPT;
+#define mpn_div_q_dc __zrvn_div_q_dc
+mp_limb_t mpn_div_q_dc(mp_ptr, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t, const mpn_div_inverse *) ZRV_NOEXCEPT;
+#define mpn_divappr_q_dc __zrvn_divappr_q_dc
+mp_limb_t mpn_divappr_q_dc(mp_ptr, mp_ptr, mp_size_t, mp_srcptr, mp_size_t, const mpn_div_inverse *) ZRV_NOEXCEPT;
+#define mpn_divappr_q_dc_balanced __zrvn_divappr_q_dc_balanced
+mp_limb_t mpn_divappr_q_dc_balanced(mp_ptr, mp_ptr, mp_srcptr, mp_size_t, const mpn_div_inverse *,
+                                    mp_ptr) ZRV_NOEXCEPT;
+
 /* @@ mpn: radix conversion @@ */
 #define mpn_get_str __zrvn_get_str
 size_t mpn_get_str(unsigned char *, int, mp_ptr, mp_size_t) ZRV_NOEXCEPT;

@@ -79,6 +79,9 @@ constexpr mp_size_t DIV_QR_NEWTON_MIN = 998;         // Newton division from her
 constexpr mp_size_t DIV_Q_DC_MIN = 152;              // quotient only: schoolbook below (no remainder to keep)
 constexpr mp_size_t DIVAPPR_Q_DC_MIN = 152;          // approximate quotient: schoolbook below
 constexpr mp_size_t DIVAPPR_Q_NEWTON_MIN = 998;      // approximate quotient: Newton from here
+// Large quotient: Newton only when 1800 dn + 98 nn <= dn nn (in double
+// precision), i.e. neither operand is short against the other.
+constexpr double DIV_QR_NEWTON_BALANCE = 1800;
 constexpr mp_size_t DIV_QR_NEWTON_SKEW = 100;        // Newton with a quotient this much shorter than the divisor uses a truncated divisor
 constexpr mp_size_t DIV_Q_FUDGE = 5;                 // mpn_div_q: full division when qn + 5 >= dn, else a truncated approximation
 constexpr mp_size_t RECIPROCAL_NEWTON_MIN = 163;     // approximate reciprocal: schoolbook below, Newton from here

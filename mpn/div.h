@@ -1,0 +1,76 @@
+// div.h -- internal pieces shared by the multi-limb division files.
+
+#ifndef ZRV_MPN_DIV_H
+#define ZRV_MPN_DIV_H
+
+#include "mpn/div_limb.h"
+#include "mpn/thresholds.h"
+
+namespace zrv {
+
+// One schoolbook step.  The partial remainder is the window w[0..dw] whose
+// top limb n1 the caller keeps in a register (w[dw] itself is not read);
+// dd is a normalized divisor of dw >= 2 limbs with top limbs d1, d0 and 3/2
+// reciprocal inv; the window must be below dd * B.  Returns the quotient
+// limb; the remainder is left in w[0..dw) and its top limb also in n1.
+inline limb div_sb_step(mp_ptr w, mp_srcptr dd, mp_size_t dw, limb d1, limb d0, limb inv, limb &n1) {
+  limb n0 = w[dw - 1];
+  if (ZRV_UNLIKELY(n1 == d1 && n0 == d0)) {
+    // (n1, n0) = (d1, d0) with window < dd * B: the quotient limb is B - 1
+    // and the remainder fits in dw limbs (the borrow cancels n1).
+    mpn_submul_1(w, dd, dw, ~limb(0));
+    n1 = w[dw - 1];
+    return ~limb(0);
+  }
+  limb r1, r0;
+  limb q = div_3by2(r1, r0, n1, n0, w[dw - 2], d1, d0, inv);
+  if (dw > 2) {
+    // The 3/2 step has subtracted q * (d1, d0); the rest of q * dd comes off
+    // the lower limbs, and its borrow off r0 and then r1.
+    limb cy = mpn_submul_1(w, dd, dw - 2, q);
+    limb cy1 = r0 < cy;
+    r0 -= cy;
+    cy = r1 < cy1;
+    r1 -= cy1;
+    w[dw - 2] = r0;
+    if (ZRV_UNLIKELY(cy != 0)) {  // q was one too large
+      r1 += d1 + mpn_add_n(w, w, dd, dw - 1);
+      --q;
+    }
+  } else {
+    w[0] = r0;
+  }
+  w[dw - 1] = r1;
+  n1 = r1;
+  return q;
+}
+
+// Exact division of the window w[0..b+dn) by the normalized {d, dn},
+// b <= dn quotient limbs to q, top quotient limb (0/1) returned, remainder
+// left in w[0..dn).  t is scratch of dn limbs.  The top 2b window limbs are
+// divided by the top b divisor limbs; the low divisor limbs are then
+// multiplied back with the add-back loop.
+limb div_qr_block(mp_ptr q, mp_ptr w, mp_size_t b, mp_srcptr d, mp_size_t dn, const mpn_div_inverse *inv,
+                  mp_ptr t);
+
+// Approximate quotient of the window w[0..qa+dn) by the normalized {d, dn},
+// qa <= dn quotient limbs, the top dn window limbs below d.  The result Q''
+// satisfies Q <= Q'' <= Q + 1 (Q the exact quotient) and Q'' < B^qa.
+// w is destroyed; t is scratch of dn limbs.
+void divappr_q_core(mp_ptr q, mp_ptr w, mp_size_t qa, mp_srcptr d, mp_size_t dn, const mpn_div_inverse *inv,
+                    mp_ptr t);
+
+// Is {a, n} >= {b, n}?
+inline bool geq_n(mp_srcptr a, mp_srcptr b, mp_size_t n) { return mpn_cmp(a, b, n) >= 0; }
+
+// {p, an + bn} = {a, an} * {b, bn} with the operands in either order.
+inline void mul_any(mp_ptr p, mp_srcptr a, mp_size_t an, mp_srcptr b, mp_size_t bn) {
+  if (an >= bn)
+    mpn_mul(p, a, an, b, bn);
+  else
+    mpn_mul(p, b, bn, a, an);
+}
+
+}  // namespace zrv
+
+#endif

@@ -1,0 +1,445 @@
+// Multi-limb division: schoolbook, divide-and-conquer, Newton, and the
+// entry points mpn_tdiv_qr, mpn_div_q and mpn_divrem.
+//
+// Every quotient is checked by q * d + r = n with 0 <= r < d, the product
+// formed by a schoolbook reference built from mul_1/addmul_1 only, over a
+// table of (dividend, divisor) sizes at and around every threshold, with
+// divisor shapes that stress the estimates (top bit set or not, B^k - 1,
+// 2^(64k-1), runs of ones, top limb 1) and dividends next to multiples of
+// the divisor.  Output areas are guarded by canary limbs.
+
+#include "div_helpers.h"
+#include "mpn/div_limb.h"
+#include "mpn/thresholds.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using namespace divtest;
+
+using Sizes = std::vector<mp_size_t>;
+
+namespace {
+
+const DShape ALL_SHAPES[] = {DShape::Norm, DShape::Unnorm, DShape::AllOnes, DShape::HighBit,
+                             DShape::Runs, DShape::TopOne};
+
+// Dividend of nn limbs (top limb nonzero) for divisor d: random, or a
+// multiple of d plus a small offset (0, 1, d - 1), or minus one.
+Vec make_dividend(Rng &r, mp_size_t nn, const Vec &d, int kind) {
+  const mp_size_t dn = static_cast<mp_size_t>(d.size());
+  if (kind == 0 || nn - dn < 1) return random_top(r, nn, kind == 0 ? -1 : 0);
+  // q of nn - dn limbs (random, or all ones), times d, then the offset.
+  Vec q = kind == 4 ? Vec(static_cast<size_t>(nn - dn), ~limb(0)) : random_top(r, nn - dn);
+  Vec p = ref_mul(q, d);
+  switch (kind) {
+    case 1:  // exact multiple
+      break;
+    case 2: {  // plus one
+      limb one[1] = {1};
+      mpn_add(p.data(), p.data(), static_cast<mp_size_t>(p.size()), one, 1);
+      break;
+    }
+    case 3: {  // plus d - 1
+      Vec dm = d;
+      mpn_sub_1(dm.data(), dm.data(), dn, 1);
+      mpn_add(p.data(), p.data(), static_cast<mp_size_t>(p.size()), dm.data(), dn);
+      break;
+    }
+    default: {  // minus one
+      limb one[1] = {1};
+      mpn_sub(p.data(), p.data(), static_cast<mp_size_t>(p.size()), one, 1);
+      break;
+    }
+  }
+  mp_size_t pn = zrv::normalize(p.data(), static_cast<mp_size_t>(p.size()));
+  p.resize(static_cast<size_t>(pn));
+  if (pn < nn) {  // product shorter than wanted: fill the top
+    p.resize(static_cast<size_t>(nn), 0);
+    p.back() = 1;
+  } else if (pn > nn) {
+    p.resize(static_cast<size_t>(nn));
+    if (p.back() == 0) p.back() = 1;
+  }
+  return p;
+}
+
+// "" when q * d + r == n and r < d, else a description.
+std::string check_qr(const Vec &n, const Vec &d, const Vec &q, const Vec &r) {
+  Vec p = ref_mul(q, d);
+  Vec s = add_vals(p, r);
+  if (cmp_vals(s, n) != 0) return "q*d + r != n";
+  if (cmp_vals(r, d) >= 0) return "r >= d";
+  return "";
+}
+
+std::string describe(const Vec &n, const Vec &d) {
+  std::string s = "nn=" + std::to_string(n.size()) + " dn=" + std::to_string(d.size());
+  if (n.size() + d.size() < 40) s += " n=" + hex(n) + " d=" + hex(d);
+  return s;
+}
+
+// mpn_tdiv_qr with guarded outputs; checks the identity.
+void run_tdiv(const Vec &n, const Vec &d) {
+  const mp_size_t nn = static_cast<mp_size_t>(n.size()), dn = static_cast<mp_size_t>(d.size());
+  Guarded q(static_cast<size_t>(nn - dn + 1)), r(static_cast<size_t>(dn));
+  Vec nc = n, dc = d;
+  mpn_tdiv_qr(q.p(), r.p(), 0, nc.data(), nn, dc.data(), dn);
+  ASSERT_TRUE(q.intact() && r.intact()) << describe(n, d);
+  ASSERT_EQ(nc, n) << "dividend changed " << describe(n, d);
+  ASSERT_EQ(dc, d) << "divisor changed " << describe(n, d);
+  ASSERT_EQ(check_qr(n, d, q.value(), r.value()), "") << describe(n, d);
+}
+
+struct SizePair {
+  mp_size_t nn, dn;
+};
+
+// (nn, dn) pairs around every switch of mpn_tdiv_qr.
+std::vector<SizePair> tdiv_sizes(bool big) {
+  std::vector<SizePair> v;
+  for (mp_size_t dn = 1; dn <= 6; ++dn)
+    for (mp_size_t nn = dn; nn <= 14; ++nn) v.push_back({nn, dn});
+  // Schoolbook / divide-and-conquer on the divisor size, large quotients.
+  for (mp_size_t dn : Sizes{40, 41, 42, 43, 83, 84, 97, 98, 99})
+    for (mp_size_t nn : Sizes{2 * dn - 1, 2 * dn, 2 * dn + 1, 3 * dn - 5, 5 * dn + 3}) v.push_back({nn, dn});
+  // Small quotients (qn < dn), qn at the window division's switches.
+  for (mp_size_t qn : Sizes{1, 2, 3, 40, 41, 42, 43})
+    for (mp_size_t dn : Sizes{qn + 1, qn + 2, 2 * qn + 7, qn + 200}) v.push_back({dn + qn, dn});
+  if (big) {
+    // Large quotient with dn around 98 and nn around 1996 (divide-and-
+    // conquer against Newton), and around the 1800 dn + 98 nn rule.
+    for (mp_size_t dn : Sizes{97, 98, 120})
+      for (mp_size_t nn : Sizes{1995, 1996, 1997, 4000}) v.push_back({nn, dn});
+    // 1800 dn + 98 nn = dn nn at dn = 200: nn = 1800*200/102 = 3529.4
+    for (mp_size_t nn : Sizes{3528, 3529, 3530, 3531}) v.push_back({nn, 200});
+    for (mp_size_t nn : Sizes{2100, 2101, 2500}) v.push_back({nn, 1000});
+    // Small quotient with qn at the Newton switch of the window division.
+    for (mp_size_t qn : Sizes{997, 998, 999}) v.push_back({qn + 1005, 1005});
+  }
+  return v;
+}
+
+TEST(TdivQr, SizeTable) {
+  Rng r(101);
+  for (SizePair sp : tdiv_sizes(false)) {
+    for (DShape s : ALL_SHAPES) {
+      Vec d = make_divisor(r, sp.dn, s);
+      for (int kind = 0; kind < 6; ++kind) {
+        Vec n = make_dividend(r, sp.nn, d, kind);
+        ASSERT_NO_FATAL_FAILURE(run_tdiv(n, d));
+      }
+    }
+  }
+}
+
+TEST(TdivQr, LargeSizes) {
+  Rng r(102);
+  for (SizePair sp : tdiv_sizes(true)) {
+    if (sp.nn < 1000 && sp.dn < 997) continue;  // covered above
+    for (DShape s : {DShape::Norm, DShape::Unnorm, DShape::AllOnes, DShape::HighBit}) {
+      Vec d = make_divisor(r, sp.dn, s);
+      for (int kind : {0, 1, 5}) {
+        Vec n = make_dividend(r, sp.nn, d, kind);
+        ASSERT_NO_FATAL_FAILURE(run_tdiv(n, d));
+      }
+    }
+  }
+}
+
+// The small-quotient path: top dividend limb equal to, just above and just
+// below the top divisor limb (the adjust limb), for every shift.
+TEST(TdivQr, AdjustEdge) {
+  Rng r(103);
+  for (mp_size_t dn : Sizes{3, 5, 17, 60}) {
+    for (mp_size_t nn : Sizes{dn, dn + 1, dn + 2, 2 * dn - 2, 2 * dn - 1}) {
+      for (int shift : {0, 1, 31, 63}) {
+        for (int rel = -1; rel <= 1; ++rel) {
+          Vec d = random_top(r, dn, 0);
+          d.back() = (d.back() | zrv::LIMB_HIGHBIT) >> shift;
+          Vec n = random_vec(r, nn, 0);
+          n.back() = d.back() + static_cast<limb>(rel);
+          if (n.back() == 0) n.back() = 1;
+          ASSERT_NO_FATAL_FAILURE(run_tdiv(n, d));
+        }
+      }
+    }
+  }
+}
+
+TEST(TdivQr, RemainderInPlace) {
+  Rng r(104);
+  for (SizePair sp : {SizePair{10, 1}, SizePair{10, 2}, SizePair{10, 7}, SizePair{90, 45}, SizePair{100, 60}}) {
+    for (DShape s : {DShape::Norm, DShape::Unnorm}) {
+      Vec d = make_divisor(r, sp.dn, s);
+      Vec n = random_top(r, sp.nn);
+      Vec q(static_cast<size_t>(sp.nn - sp.dn + 1));
+      Vec w = n;
+      mpn_tdiv_qr(q.data(), w.data(), 0, w.data(), sp.nn, d.data(), sp.dn);
+      Vec rr(w.begin(), w.begin() + sp.dn);
+      ASSERT_EQ(check_qr(n, d, q, rr), "") << describe(n, d);
+    }
+  }
+}
+
+TEST(TdivQrDeathTest, Errors) {
+  limb n[3] = {1, 2, 3}, d[2] = {5, 0}, q[3], r[2];
+  EXPECT_DEATH(mpn_tdiv_qr(q, r, 1, n, 3, d, 1), "^Zorvan assertion failed: qxn == 0\n$");
+  EXPECT_EXIT(mpn_tdiv_qr(q, r, 0, n, 3, d, 0), testing::KilledBySignal(SIGFPE), "");
+}
+
+// ---------------------------------------------------------------------------
+// The algorithms directly, on normalized divisors.
+
+struct Normalized {
+  Vec n, d;
+  limb inv;
+};
+
+Normalized make_normalized(Rng &r, mp_size_t nn, mp_size_t dn, int kind) {
+  static const DShape shapes[] = {DShape::Norm, DShape::AllOnes, DShape::HighBit, DShape::Runs};
+  Vec d = make_divisor(r, dn, shapes[r.below(4)]);
+  d.back() |= zrv::LIMB_HIGHBIT;
+  Vec n = make_dividend(r, nn, d, kind);
+  if (kind == 6) {  // top dn limbs equal to d: quotient limbs of B - 1
+    std::copy(d.begin(), d.end(), n.end() - dn);
+  }
+  return {n, d, mpn_reciprocal_3by2(d[static_cast<size_t>(dn - 1)], d[static_cast<size_t>(dn - 2)])};
+}
+
+// Quotient (with the top limb appended) and remainder by the reference
+// route: mpn_tdiv_qr, itself checked by the identity.
+void exact_qr(const Vec &n, const Vec &d, Vec &q, Vec &rem) {
+  const mp_size_t nn = static_cast<mp_size_t>(n.size()), dn = static_cast<mp_size_t>(d.size());
+  q.assign(static_cast<size_t>(nn - dn + 1), 0);
+  rem.assign(static_cast<size_t>(dn), 0);
+  mpn_tdiv_qr(q.data(), rem.data(), 0, n.data(), nn, d.data(), dn);
+  ASSERT_EQ(check_qr(n, d, q, rem), "") << describe(n, d);
+}
+
+using QrFn = limb (*)(mp_ptr, mp_ptr, mp_size_t, mp_srcptr, mp_size_t, const Normalized &);
+
+// Runs fn on a copy of n; fn returns the top quotient limb.  Checks the
+// identity with the remainder left in the low dn limbs.
+void check_qr_fn(QrFn fn, const Normalized &t) {
+  const mp_size_t nn = static_cast<mp_size_t>(t.n.size()), dn = static_cast<mp_size_t>(t.d.size());
+  Guarded q(static_cast<size_t>(nn - dn));
+  Vec w = t.n;
+  limb qh = fn(q.p(), w.data(), nn, t.d.data(), dn, t);
+  ASSERT_TRUE(q.intact()) << describe(t.n, t.d);
+  Vec qv = q.value();
+  qv.push_back(qh);
+  Vec rem(w.begin(), w.begin() + dn);
+  ASSERT_EQ(check_qr(t.n, t.d, qv, rem), "") << describe(t.n, t.d);
+}
+
+// Runs fn (quotient only, exact when exact is set, else Q or Q + 1).
+void check_q_fn(QrFn fn, const Normalized &t, bool exact) {
+  const mp_size_t nn = static_cast<mp_size_t>(t.n.size()), dn = static_cast<mp_size_t>(t.d.size());
+  Vec qx, rx;
+  ASSERT_NO_FATAL_FAILURE(exact_qr(t.n, t.d, qx, rx));
+  Guarded q(static_cast<size_t>(nn - dn));
+  Vec w = t.n;
+  limb qh = fn(q.p(), w.data(), nn, t.d.data(), dn, t);
+  ASSERT_TRUE(q.intact()) << describe(t.n, t.d);
+  Vec qv = q.value();
+  qv.push_back(qh);
+  if (exact) {
+    ASSERT_EQ(cmp_vals(qv, qx), 0) << describe(t.n, t.d) << " q=" << hex(qv) << " want " << hex(qx);
+  } else {
+    Vec qx1 = add_vals(qx, Vec{1});
+    bool ok = cmp_vals(qv, qx) == 0 || cmp_vals(qv, qx1) == 0;
+    ASSERT_TRUE(ok) << describe(t.n, t.d) << " q=" << hex(qv) << " want " << hex(qx) << " (+1)";
+  }
+}
+
+limb sb_qr(mp_ptr q, mp_ptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn, const Normalized &t) {
+  return mpn_div_qr_schoolbook(q, n, nn, d, dn, t.inv);
+}
+limb sb_q(mp_ptr q, mp_ptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn, const Normalized &t) {
+  return mpn_div_q_schoolbook(q, n, nn, d, dn, t.inv);
+}
+limb sb_appr(mp_ptr q, mp_ptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn, const Normalized &t) {
+  return mpn_divappr_q_schoolbook(q, n, nn, d, dn, t.inv);
+}
+limb dc_qr(mp_ptr q, mp_ptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn, const Normalized &t) {
+  mpn_div_inverse inv{t.inv};
+  return mpn_div_qr_dc(q, n, nn, d, dn, &inv);
+}
+limb dc_q(mp_ptr q, mp_ptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn, const Normalized &t) {
+  mpn_div_inverse inv{t.inv};
+  return mpn_div_q_dc(q, n, nn, d, dn, &inv);
+}
+limb dc_appr(mp_ptr q, mp_ptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn, const Normalized &t) {
+  mpn_div_inverse inv{t.inv};
+  return mpn_divappr_q_dc(q, n, nn, d, dn, &inv);
+}
+
+TEST(Schoolbook, QuotientAndRemainder) {
+  Rng r(201);
+  for (mp_size_t dn : Sizes{2, 3, 4, 7, 20, 41}) {
+    for (mp_size_t qn : Sizes{0, 1, 2, 3, 5, 40}) {
+      for (int kind = 0; kind < 7; ++kind) {
+        Normalized t = make_normalized(r, dn + qn, dn, kind);
+        ASSERT_NO_FATAL_FAILURE(check_qr_fn(sb_qr, t));
+        ASSERT_NO_FATAL_FAILURE(check_q_fn(sb_q, t, true));
+        ASSERT_NO_FATAL_FAILURE(check_q_fn(sb_appr, t, false));
+      }
+    }
+  }
+}
+
+// Quotient-only and approximate forms with the divisor truncated (qn + 1
+// < dn) and around it, where the ignored limbs decide.
+TEST(Schoolbook, TruncatedDivisor) {
+  Rng r(202);
+  for (mp_size_t dn : Sizes{3, 6, 30, 151}) {
+    for (mp_size_t qn = 0; qn <= dn + 1; qn += (qn < 4 ? 1 : dn / 5 + 1)) {
+      for (int kind = 0; kind < 7; ++kind) {
+        Normalized t = make_normalized(r, dn + qn, dn, kind);
+        ASSERT_NO_FATAL_FAILURE(check_q_fn(sb_q, t, true));
+        ASSERT_NO_FATAL_FAILURE(check_q_fn(sb_appr, t, false));
+      }
+    }
+  }
+}
+
+TEST(DivideAndConquer, QuotientAndRemainder) {
+  Rng r(203);
+  // Balanced recursion switches at 42 on each half (dn 83/84), blocks of
+  // every size below dn (1, 2, < 42, >= 42) for the first block.
+  for (mp_size_t dn : Sizes{42, 43, 83, 84, 130}) {
+    for (mp_size_t qn : Sizes{1, 2, 3, 41, 42, dn - 1, dn, dn + 1, 2 * dn, 2 * dn + 45}) {
+      for (int kind : {0, 1, 3, 5, 6}) {
+        Normalized t = make_normalized(r, dn + qn, dn, kind);
+        ASSERT_NO_FATAL_FAILURE(check_qr_fn(dc_qr, t));
+      }
+    }
+  }
+}
+
+TEST(DivideAndConquer, QuotientOnly) {
+  Rng r(204);
+  // Approximate forms switch to schoolbook below 152 limbs at every level.
+  for (mp_size_t dn : Sizes{42, 151, 152, 153, 320}) {
+    for (mp_size_t qn : Sizes{1, 5, 150, 151, 152, 153, dn - 1, dn, dn + 1, 2 * dn + 7}) {
+      for (int kind : {0, 1, 2, 5, 6}) {
+        Normalized t = make_normalized(r, dn + qn, dn, kind);
+        ASSERT_NO_FATAL_FAILURE(check_q_fn(dc_q, t, true));
+        ASSERT_NO_FATAL_FAILURE(check_q_fn(dc_appr, t, false));
+      }
+    }
+  }
+}
+
+TEST(DivideAndConquer, Balanced) {
+  Rng r(205);
+  for (mp_size_t dn : Sizes{42, 84, 152, 153, 305}) {
+    for (int kind : {0, 1, 4, 5, 6}) {
+      Normalized t = make_normalized(r, 2 * dn, dn, kind);
+      mpn_div_inverse inv{t.inv};
+      Vec tmp(static_cast<size_t>(dn));
+      auto bal = [&](mp_ptr q, mp_ptr n, mp_size_t, mp_srcptr d, mp_size_t dn2, const Normalized &) {
+        return mpn_div_qr_dc_balanced(q, n, d, dn2, &inv, tmp.data());
+      };
+      Guarded q(static_cast<size_t>(dn));
+      Vec w = t.n;
+      limb qh = bal(q.p(), w.data(), 2 * dn, t.d.data(), dn, t);
+      Vec qv = q.value();
+      qv.push_back(qh);
+      ASSERT_EQ(check_qr(t.n, t.d, qv, Vec(w.begin(), w.begin() + dn)), "") << describe(t.n, t.d);
+      w = t.n;
+      Guarded qa(static_cast<size_t>(dn));
+      qh = mpn_divappr_q_dc_balanced(qa.p(), w.data(), t.d.data(), dn, &inv, tmp.data());
+      Vec qav = qa.value();
+      qav.push_back(qh);
+      Vec qv1 = add_vals(qv, Vec{1});
+      ASSERT_TRUE(q.intact() && qa.intact());
+      ASSERT_TRUE(cmp_vals(qav, qv) == 0 || cmp_vals(qav, qv1) == 0) << describe(t.n, t.d);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// mpn_div_q and mpn_divrem.
+
+void run_div_q(const Vec &n, const Vec &d, bool scratch_is_n) {
+  const mp_size_t nn = static_cast<mp_size_t>(n.size()), dn = static_cast<mp_size_t>(d.size());
+  Vec qx, rx;
+  ASSERT_NO_FATAL_FAILURE(exact_qr(n, d, qx, rx));
+  Guarded q(static_cast<size_t>(nn - dn + 1));
+  Vec w = n;
+  w.push_back(0x1234);  // room for the scratch use
+  Guarded scratch(static_cast<size_t>(nn + 1));
+  mpn_div_q(q.p(), w.data(), nn, d.data(), dn, scratch_is_n ? w.data() : scratch.p());
+  ASSERT_TRUE(q.intact() && scratch.intact()) << describe(n, d);
+  ASSERT_EQ(q.value(), qx) << describe(n, d);
+  if (!scratch_is_n) {
+    ASSERT_TRUE(std::equal(n.begin(), n.end(), w.begin())) << "dividend changed";
+  }
+}
+
+TEST(DivQ, SizeTable) {
+  Rng r(301);
+  std::vector<SizePair> sizes;
+  for (mp_size_t dn = 1; dn <= 5; ++dn)
+    for (mp_size_t nn = dn; nn <= 12; ++nn) sizes.push_back({nn, dn});
+  // qn + 5 = dn exactly and around (qn = nn - dn + 1), the short-quotient
+  // window at qn + 1 = 2, 151/152; the full path at 152.
+  for (mp_size_t dn : Sizes{8, 40, 60, 151, 152, 153, 200}) {
+    for (mp_size_t qn : Sizes{1, 2, 3, dn - 6, dn - 5, dn - 4, dn, dn + 152}) {
+      if (qn >= 1) sizes.push_back({dn + qn - 1, dn});
+    }
+  }
+  for (mp_size_t qn : Sizes{150, 151, 152}) sizes.push_back({qn + 400 - 1, 400});
+  for (SizePair sp : sizes) {
+    for (DShape s : ALL_SHAPES) {
+      Vec d = make_divisor(r, sp.dn, s);
+      for (int kind = 0; kind < 6; ++kind) {
+        Vec n = make_dividend(r, sp.nn, d, kind);
+        ASSERT_NO_FATAL_FAILURE(run_div_q(n, d, kind == 2));
+      }
+    }
+  }
+}
+
+// Short quotients whose approximation lands with a guard limb of 4 or 5:
+// dividends q*d + e for small e and q*d - 1 make the guard limb small.
+TEST(DivQ, GuardLimb) {
+  Rng r(302);
+  for (int t = 0; t < 300; ++t) {
+    mp_size_t dn = 8 + static_cast<mp_size_t>(r.below(40));
+    mp_size_t qn = 1 + static_cast<mp_size_t>(r.below(static_cast<limb>(dn - 6)));
+    Vec d = make_divisor(r, dn, t % 2 ? DShape::Norm : DShape::Unnorm);
+    Vec n = make_dividend(r, dn + qn - 1, d, 1 + t % 5);
+    ASSERT_NO_FATAL_FAILURE(run_div_q(n, d, false));
+  }
+}
+
+TEST(DivRem, FractionLimbs) {
+  Rng r(303);
+  for (mp_size_t dn : Sizes{1, 2, 3, 7, 50}) {
+    for (mp_size_t nn : Sizes{dn, dn + 1, dn + 9}) {
+      for (mp_size_t qxn : Sizes{0, 1, 4}) {
+        for (DShape s : {DShape::Norm, DShape::Unnorm, DShape::AllOnes}) {
+          Vec d = make_divisor(r, dn, s);
+          Vec n = random_top(r, nn);
+          Vec w = n;
+          mp_size_t qn = nn - dn + qxn;
+          Guarded q(static_cast<size_t>(qn));
+          limb qh = mpn_divrem(q.p(), qxn, w.data(), nn, d.data(), dn);
+          ASSERT_TRUE(q.intact());
+          Vec qv = q.value();
+          qv.push_back(qh);
+          Vec shifted(static_cast<size_t>(qxn), 0);
+          shifted.insert(shifted.end(), n.begin(), n.end());
+          ASSERT_EQ(check_qr(shifted, d, qv, Vec(w.begin(), w.begin() + dn)), "")
+              << describe(n, d) << " qxn=" << qxn;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
