@@ -500,6 +500,43 @@ mp_bitcnt_t mpz_hamdist(mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
 /* Rationals                                                            */
 
 /* @@ mpq @@ */
+#define mpq_init __zrvq_init
+void mpq_init(mpq_ptr) ZRV_NOEXCEPT;
+#define mpq_clear __zrvq_clear
+void mpq_clear(mpq_ptr) ZRV_NOEXCEPT;
+#define mpq_set __zrvq_set
+void mpq_set(mpq_ptr, mpq_srcptr) ZRV_NOEXCEPT;
+#define mpq_set_ui __zrvq_set_ui
+void mpq_set_ui(mpq_ptr, unsigned long int, unsigned long int) ZRV_NOEXCEPT;
+#define mpq_set_si __zrvq_set_si
+void mpq_set_si(mpq_ptr, signed long int, unsigned long int) ZRV_NOEXCEPT;
+#define mpq_set_z __zrvq_set_z
+void mpq_set_z(mpq_ptr, mpz_srcptr) ZRV_NOEXCEPT;
+#define mpq_set_str __zrvq_set_str
+int mpq_set_str(mpq_ptr, const char *, int) ZRV_NOEXCEPT;
+#define mpq_swap __zrvq_swap
+void mpq_swap(mpq_ptr, mpq_ptr) ZRV_NOEXCEPT;
+#define mpq_get_str __zrvq_get_str
+char *mpq_get_str(char *, int, mpq_srcptr) ZRV_NOEXCEPT;
+#define mpq_out_str __zrvq_out_str
+size_t mpq_out_str(FILE *, int, mpq_srcptr) ZRV_NOEXCEPT;
+#define mpq_neg __zrvq_neg
+void mpq_neg(mpq_ptr, mpq_srcptr) ZRV_NOEXCEPT;
+#define mpq_abs __zrvq_abs
+void mpq_abs(mpq_ptr, mpq_srcptr) ZRV_NOEXCEPT;
+#define mpq_inv __zrvq_inv
+void mpq_inv(mpq_ptr, mpq_srcptr) ZRV_NOEXCEPT;
+#define mpq_mul_2exp __zrvq_mul_2exp
+void mpq_mul_2exp(mpq_ptr, mpq_srcptr, mp_bitcnt_t) ZRV_NOEXCEPT;
+#define mpq_div_2exp __zrvq_div_2exp
+void mpq_div_2exp(mpq_ptr, mpq_srcptr, mp_bitcnt_t) ZRV_NOEXCEPT;
+#define mpq_cmp __zrvq_cmp
+int mpq_cmp(mpq_srcptr, mpq_srcptr) ZRV_NOEXCEPT;
+#define mpq_cmp_z __zrvq_cmp_z
+int mpq_cmp_z(mpq_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+#define mpq_equal __zrvq_equal
+int mpq_equal(mpq_srcptr, mpq_srcptr) ZRV_NOEXCEPT;
+#define mpq_sgn(Q) mpz_sgn(mpq_numref(Q))
 
 /* ------------------------------------------------------------------ */
 /* Floats                                                               */
