@@ -28,12 +28,17 @@ void fermat_addsub(mp_ptr x, mp_ptr y, mp_srcptr t, mp_size_t n) {
   for (; i + 4 <= n; i += 4) {
     const limb a0 = x[i], a1 = x[i + 1], a2 = x[i + 2], a3 = x[i + 3];
     const limb v0 = t[i], v1 = t[i + 1], v2 = t[i + 2], v3 = t[i + 3];
-    const limb s0 = addc(a0, v0, c, c), s1 = addc(a1, v1, c, c);
-    const limb s2 = addc(a2, v2, c, c), s3 = addc(a3, v3, c, c);
-    const limb d0 = subb(a0, v0, b, b), d1 = subb(a1, v1, b, b);
-    const limb d2 = subb(a2, v2, b, b), d3 = subb(a3, v3, b, b);
-    x[i] = s0, x[i + 1] = s1, x[i + 2] = s2, x[i + 3] = s3;
-    y[i] = d0, y[i + 1] = d1, y[i + 2] = d2, y[i + 3] = d3;
+    // All loads come first (t may be y); each result is stored as soon as
+    // it is formed, which keeps the compiler from gathering the stores
+    // into vector registers through the stack.
+    x[i] = addc(a0, v0, c, c);
+    x[i + 1] = addc(a1, v1, c, c);
+    x[i + 2] = addc(a2, v2, c, c);
+    x[i + 3] = addc(a3, v3, c, c);
+    y[i] = subb(a0, v0, b, b);
+    y[i + 1] = subb(a1, v1, b, b);
+    y[i + 2] = subb(a2, v2, b, b);
+    y[i + 3] = subb(a3, v3, b, b);
   }
   for (; i < n; ++i) {
     const limb a = x[i], v = t[i];
