@@ -6,8 +6,8 @@
 //   BM_fft_mul_mod/pl/k  one product modulo B^pl + 1 at depth k (tuning)
 //
 // Sizes run from 3000 to 10^6 limbs.  ZRV_BENCH_HUGE=1 adds 10^7 limbs
-// (about 1.3 GB of working space); ZRV_FFT_TUNE=1 registers the depth
-// sweep used to fill the depth tables.  Compare ratios within one run: the
+// (about 1 GB of working space); ZRV_FFT_TUNE=1 registers the depth sweep
+// that checks the depth tables.  Compare ratios within one run: the
 // machine is shared and noisy.
 
 #include "zrv-impl.h"
@@ -35,14 +35,6 @@ bool env_on(const char *name) {
   return e != nullptr && e[0] == '1';
 }
 
-void set_counters(benchmark::State &state, mp_size_t n) {
-  state.counters["limbs"] = double(n);
-  // Time per n·log2(n): flat when the cost grows like n log n.
-  state.counters["ns_per_nlogn"] = benchmark::Counter(
-      double(n) * std::log2(double(n)) * 1e-9,
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
 void BM_fft_product(benchmark::State &state) {
   const mp_size_t n = state.range(0);
   Vec a = random_limbs(n, 1), b = random_limbs(n, 2), r(static_cast<size_t>(2 * n));
@@ -50,7 +42,6 @@ void BM_fft_product(benchmark::State &state) {
     mpn_mul_fft_product(r.data(), a.data(), n, b.data(), n);
     benchmark::DoNotOptimize(r.data());
   }
-  set_counters(state, n);
 }
 
 void BM_fft_square(benchmark::State &state) {
@@ -60,7 +51,6 @@ void BM_fft_square(benchmark::State &state) {
     mpn_mul_fft_product(r.data(), a.data(), n, a.data(), n);
     benchmark::DoNotOptimize(r.data());
   }
-  set_counters(state, n);
 }
 
 void BM_toom8_product(benchmark::State &state) {
@@ -71,7 +61,6 @@ void BM_toom8_product(benchmark::State &state) {
     mpn_mul_toom8_flex(r.data(), a.data(), n, b.data(), n, scratch.data());
     benchmark::DoNotOptimize(r.data());
   }
-  set_counters(state, n);
 }
 
 void BM_fft_mul_mod(benchmark::State &state) {
