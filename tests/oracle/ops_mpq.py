@@ -4,12 +4,14 @@ Rationals travel as "num/den" in signed hexadecimal.  Results are printed
 by the driver straight from the record, so they match only when they are
 in canonical form (positive denominator, coprime parts, zero as 0/1).
 
-Operand kinds added here:
+Operand kinds added here (the letters share one table with the other
+families, so each must be unused elsewhere):
   'q'  a canonical rational.  The generator keeps a shared factor (often
        with powers of two) that it multiplies into numerators and
        denominators, so that successive operands have common factors for
        the GCDs to cancel, and it sometimes returns a value next to, equal
        to or the negation of the previous one, for the comparisons.
+  'j'  a non-zero canonical rational.
   'p'  arbitrary parts (num, den) with den != 0, any signs, common factors.
   'r'  a base for text conversion, 2 to 62 or -36 to -2, sometimes 0, 1,
        -1 or one outside the range.
@@ -272,12 +274,12 @@ def pow2_bits(rng, max_limbs):
     return rng.choice([0, 1, 2, 63, 64, 65, 127, 128, 129, 200, rng.randint(0, 3000)])
 
 
-GEN['n'] = nonzero_q  # a non-zero canonical rational
+GEN['j'] = nonzero_q  # a non-zero canonical rational
 GEN['B'] = pow2_bits
 
 OPS = {}
 for name, kind, f in [('set', 'q', lambda a: a), ('neg', 'q', lambda a: QV(-a)),
-                      ('abs', 'q', lambda a: QV(abs(a))), ('inv', 'n', lambda a: QV(1 / a))]:
+                      ('abs', 'q', lambda a: QV(abs(a))), ('inv', 'j', lambda a: QV(1 / a))]:
     OPS['q_' + name] = (kind, f, [])
     OPS['q_' + name + '_ra'] = (kind, f, [])
 for suffix in ['', '_ra']:
