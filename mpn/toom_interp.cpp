@@ -53,15 +53,15 @@ void __zrvn_toom_interp5(mp_ptr r, mp_ptr v2, mp_ptr vm1, mp_size_t n, mp_size_t
   __zrvn_rsh1sub_n(v2, v2, v1, m);
   // (5) v1 = v1 - vm1 = c2 + c4
   __zrvn_sub_n(v1, v1, vm1, m);
-  // (7) with P(inf) whole again: v2 = c3
+  // (6) with P(inf) whole again: v2 = c3
   limb v1_top = vinf[0];
   vinf[0] = f0;
   limb b = __zrvn_sublsh1_n(v2, v2, vinf, sinf);
   __zrvn_sub_1(v2 + sinf, v2 + sinf, m - sinf, b);
-  // c2 = (c2 + c4) - c4, its top limb kept apart; c1 = (c1 + c3) - c3.
+  // (7) c2 = (c2 + c4) - c4, its top limb kept apart; c1 = (c1 + c3) - c3.
   limb c2_top = v1_top - __zrvn_sub(v1, v1, 2 * n, vinf, sinf);
   __zrvn_sub_n(vm1, vm1, v2, m);
-  // Recombination: c1 at n, c3 at 3n, c2's top limb at 4n.
+  // (8) Recombination: c1 at n, c3 at 3n, c2's top limb at 4n.
   add_at(r, rn, n, vm1, m);
   add_at(r, rn, 3 * n, v2, m);
   if (c2_top) __zrvn_add_1(vinf, vinf, sinf, c2_top);

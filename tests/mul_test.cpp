@@ -508,6 +508,31 @@ TEST(Toom, ZeroValueAtMinusOne) {
   }
 }
 
+// Sizes whose top pieces are one limb (or nearly), so the value at infinity
+// is as short as the split allows, and sizes whose top pieces are full.
+// These lie outside the ranges the entry points use for some variants, so
+// the scratch here is generous; the canaries still guard the product.
+TEST(Toom, ShortAndFullTopPieces) {
+  struct C { const char *name; MulFn fn; mp_size_t an, bn; };
+  const C cases[] = {
+      {"karatsuba", mpn_mul_karatsuba, 39, 21}, {"karatsuba", mpn_mul_karatsuba, 40, 40},
+      {"3x2", mpn_mul_toom3x2, 41, 39},         {"3x2", mpn_mul_toom3x2, 60, 21},
+      {"4x2", mpn_mul_toom4x2, 61, 39},         {"4x2", mpn_mul_toom4x2, 80, 21},
+      {"3x3", mpn_mul_toom3x3, 58, 41},         {"3x3", mpn_mul_toom3x3, 60, 60},
+      {"4x3", mpn_mul_toom4x3, 61, 58},         {"4x3", mpn_mul_toom4x3, 80, 60},
+      {"5x3", mpn_mul_toom5x3, 81, 58},         {"5x3", mpn_mul_toom5x3, 100, 41},
+      {"6x3", mpn_mul_toom6x3, 101, 58},        {"6x3", mpn_mul_toom6x3, 120, 41},
+      {"4x4", mpn_mul_toom4x4, 77, 61},         {"4x4", mpn_mul_toom4x4, 80, 80},
+      {"6-way", mpn_mul_toom6_flex, 181, 152},  {"6-way", mpn_mul_toom6_flex, 180, 180},
+      {"8-way", mpn_mul_toom8_flex, 281, 248},  {"8-way", mpn_mul_toom8_flex, 280, 280},
+  };
+  for (const C &c : cases)
+    for (Kind k : {RANDOM, ONES}) {
+      run_guarded({c.name, c.fn, c.an, c.bn, 8 * (c.an + c.bn) + 600}, k);
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+}
+
 TEST(Toom, SquaresStayInsideCallerScratch) {
   using namespace zrv;
   struct SqrCase {
