@@ -27,9 +27,10 @@
 //    Base 10 goes further: after four digits x is rounded up to a multiple
 //    of 16 and scaled to 60 bits, and each remaining digit is bits 60..63 of
 //    the 64-bit product 10 * x -- a single-word multiply.  The rounding adds
-//    under 2^-60 to the fraction, 10^15 * 2^-60 < 0.001 in units of the last
-//    fifteen digits, and the slack left above is R + 0.543 (10^19 / 2^64), so
-//    the digits stay exact.
+//    under 2^-60 to the fraction, which moves x * bb / 2^64 by less than
+//    10^15 * 2^-60 < 0.001; before it that value was below R + 0.543
+//    (bb / 2^64 < 0.543 for bb = 10^19), so it stays below R + 1 and the
+//    digits stay exact.
 //
 // Other bases, from GET_STR_PRECOMPUTE_MIN limbs: divide and conquer on a
 // table of powers of the base, in radix_dc.cpp.
@@ -199,19 +200,18 @@ size_t __zrvn_get_str(unsigned char *str, int base, mp_ptr up, mp_size_t un) noe
 
   // Decision list:
   //   un < GET_STR_PRECOMPUTE_MIN   schoolbook, one reciprocal division per limb of digits
-  //   otherwise                     (interim) schoolbook
+  //   otherwise                     divide and conquer on a power table
   if (un < GET_STR_PRECOMPUTE_MIN) return static_cast<size_t>(mpn_get_str_schoolbook(str, 0, up, un, base) - str);
 
-  // Interim: the schoolbook method at any size, on heap work areas.
   TmpScope tmp;
-  size_t cap = radix_digits_floor(base, mp_bitcnt_t(64) * un) + 2;
-  mp_ptr w = ZRV_TMP_HEAP_LIMBS(tmp, un + 1);
-  auto *buf = static_cast<unsigned char *>(tmp.heap(cap));
-  unsigned char *s = base == 10 ? schoolbook_digits<10>(buf + cap, w, up, un, base)
-                                : schoolbook_digits<0>(buf + cap, w, up, un, base);
-  size_t nd = static_cast<size_t>(buf + cap - s);
-  std::memcpy(str, s, nd);
-  return nd;
+  size_t nd = radix_digits_floor(base, mp_bitcnt_t(64) * un);
+  mp_size_t xn = static_cast<mp_size_t>(nd / static_cast<size_t>(__zrvn_bases[base].digits_per_limb)) + 1;
+  radix_power powtab[POWTAB_MAX_LEVELS];
+  // The powers add up to about as many limbs as the number has.
+  mp_ptr powtab_mem = ZRV_TMP_HEAP_LIMBS(tmp, powtab_alloc_limbs(un));
+  int t = mpn_compute_powtab(powtab, powtab_mem, xn, base);
+  mp_ptr scratch = ZRV_TMP_HEAP_LIMBS(tmp, un + 64);
+  return static_cast<size_t>(mpn_get_str_dc(str, 0, up, un, powtab + t, scratch) - str);
 }
 
 }  // extern "C"

@@ -64,6 +64,31 @@ using namespace zrv;
 namespace zrv {
 
 // Contract in radix.h; the method is at the top of this file.
+unsigned char *mpn_get_str_dc(unsigned char *str, size_t len, mp_ptr up, mp_size_t un, const radix_power *pw,
+                              mp_ptr tmp) noexcept {
+  if (un < GET_STR_DC_MIN) {
+    if (un != 0) return mpn_get_str_schoolbook(str, len, up, un, pw->base);
+    std::memset(str, 0, len);
+    return str + len;
+  }
+  mp_srcptr pwp = pw->limbs;
+  mp_size_t pwn = pw->size;
+  mp_size_t sn = pw->shift;
+  if (un < pwn + sn || (un - sn == pwn && __zrvn_cmp(up + sn, pwp, pwn) < 0))
+    return mpn_get_str_dc(str, len, up, un, pw - 1, tmp);  // N < P_k
+
+  // N = q P_k + r: the quotient goes to tmp, the remainder stays in place
+  // as the low pwn + sn limbs (the low sn limbs are untouched).
+  mp_ptr qp = tmp;
+  __zrvn_tdiv_qr(qp, up + sn, 0, up + sn, un - sn, pwp, pwn);
+  mp_size_t qn = un - sn - pwn;
+  qn += qp[qn] != 0;
+  if (len != 0) len -= pw->digits;
+  str = mpn_get_str_dc(str, len, qp, qn, pw - 1, tmp + qn);
+  return mpn_get_str_dc(str, pw->digits, up, pwn + sn, pw - 1, tmp);
+}
+
+// Contract in radix.h; the method is at the top of this file.
 mp_size_t mpn_set_str_dc(mp_ptr rp, const unsigned char *str, size_t len, const radix_power *pw,
                          mp_ptr tp) noexcept {
   const size_t len_lo = pw->digits;

@@ -409,6 +409,40 @@ TEST(PowerTable, ChoiceUsesBothMethods) {
   EXPECT_LT(division, 2998);
 }
 
+// mpn_get_str_dc against the schoolbook method where both apply (up to 28
+// limbs), and against the reference beyond, with the minimum length that
+// inner pieces use; scratch of exactly un + 64 limbs.
+TEST(GetStrDc, AgreesWithSchoolbookAndReference) {
+  std::mt19937_64 rng(41);
+  for (int base : {3, 7, 10, 36, 62, 255}) {
+    for (size_t n = 1; n <= 64; n += n < 32 ? 1 : 7) {
+      for (int style = 0; style < 4; ++style) {
+        Limbs v = shaped(rng, n, style);
+        Digits want = to_digits(v, base);
+        size_t pad = (rng() & 1) ? want.size() + rng() % 40 : 0;
+        Digits padded(pad > want.size() ? pad - want.size() : 0, 0);
+        padded.insert(padded.end(), want.begin(), want.end());
+        if (n <= 28) {
+          Digits sb(padded.size() + 8, CANARY);
+          unsigned char *end = zrv::mpn_get_str_schoolbook(sb.data(), pad, v.data(), static_cast<mp_size_t>(n), base);
+          ASSERT_EQ(Digits(sb.data(), end), padded) << "schoolbook, base " << base << " limbs " << n;
+        }
+        size_t nd = zrv::radix_digits_floor(base, 64 * n);
+        mp_size_t xn = static_cast<mp_size_t>(nd / size_t(__zrvn_bases[base].digits_per_limb)) + 1;
+        dc::Table t(xn, base, 0);
+        Limbs work = v;
+        std::vector<limb> tmp(n + 64 + 2, CANARY_LIMB);
+        Digits out(padded.size() + 8, CANARY);
+        unsigned char *end = zrv::mpn_get_str_dc(out.data(), pad, work.data(), static_cast<mp_size_t>(n), t.pw + t.top,
+                                                 tmp.data());
+        ASSERT_EQ(Digits(out.data(), end), padded) << "dc, base " << base << " limbs " << n << " pad " << pad;
+        EXPECT_EQ(out[padded.size()], CANARY);
+        EXPECT_EQ(tmp[n + 64], CANARY_LIMB);
+      }
+    }
+  }
+}
+
 // mpn_set_str_dc against the schoolbook method at lengths across both
 // input thresholds, with leading zeros of every extent (the high part may
 // be all zeros); results normalized by the entry point.

@@ -1,0 +1,65 @@
+// Decimal conversion in both directions, 10^3 to 10^6 digits
+// (ZRV_BENCH_HUGE=1 adds 10^7).  Ten times more digits should cost far less
+// than a hundred times more time: both directions are divide and conquer on
+// subquadratic products and divisions.
+//
+//   BM_GetStr/n   limbs of an n-digit number -> n decimal digit values
+//                 (includes copying the limbs, which mpn_get_str destroys)
+//   BM_SetStr/n   n decimal digit values -> limbs
+
+#include "mpn/radix.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+namespace {
+
+std::vector<unsigned char> random_decimal(size_t n) {
+  std::mt19937_64 rng(n);
+  std::vector<unsigned char> d(n);
+  for (auto &c : d) c = static_cast<unsigned char>(rng() % 10);
+  d[0] = 1 + static_cast<unsigned char>(rng() % 9);
+  return d;
+}
+
+void BM_SetStr(benchmark::State &state) {
+  const size_t n = static_cast<size_t>(state.range(0));
+  std::vector<unsigned char> digits = random_decimal(n);
+  std::vector<mp_limb_t> rp(static_cast<size_t>(zrv::radix_limbs_for_digits(10, n)));
+  for (auto _ : state) {
+    mp_size_t rn = mpn_set_str(rp.data(), digits.data(), n, 10);
+    benchmark::DoNotOptimize(rn);
+    benchmark::ClobberMemory();
+  }
+  state.counters["digits/s"] = benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_GetStr(benchmark::State &state) {
+  const size_t n = static_cast<size_t>(state.range(0));
+  std::vector<unsigned char> digits = random_decimal(n);
+  std::vector<mp_limb_t> value(static_cast<size_t>(zrv::radix_limbs_for_digits(10, n)));
+  const mp_size_t vn = mpn_set_str(value.data(), digits.data(), n, 10);
+  std::vector<mp_limb_t> work(static_cast<size_t>(vn));
+  std::vector<unsigned char> out(zrv::radix_digits_floor(10, mp_bitcnt_t(64) * vn) + 2);
+  for (auto _ : state) {
+    work.assign(value.begin(), value.begin() + vn);
+    size_t len = mpn_get_str(out.data(), 10, work.data(), vn);
+    benchmark::DoNotOptimize(len);
+    benchmark::ClobberMemory();
+  }
+  state.counters["digits/s"] = benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void sizes(benchmark::internal::Benchmark *b) {
+  for (long n = 1000; n <= 1000000; n *= 10) b->Arg(n);
+  if (std::getenv("ZRV_BENCH_HUGE") != nullptr) b->Arg(10000000);
+  b->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_GetStr)->Apply(sizes);
+BENCHMARK(BM_SetStr)->Apply(sizes);
+
+}  // namespace
