@@ -35,7 +35,7 @@
 // Scratch layout for the halving step (n = m/2):
 //   tp[0..n)         a folded modulo B^n - 1, then xp = tp[0..n] (n + 1)
 //   tp[n..2n)        b folded modulo B^n - 1 (when bn > n)
-//   tp[2n..)         scratch of the recursive half-size product (reused)
+//   above the folds  scratch of the recursive half-size product
 //   tp[2n+2..3n+3)   a folded modulo B^n + 1 (when an > n)
 //   tp[3n+3..4n+4)   b folded modulo B^n + 1 (when bn > n)
 // The fold areas of the second half overlap the recursion's scratch, which
@@ -153,7 +153,9 @@ void wrap_recombine(mp_ptr r, mp_size_t n, mp_ptr xp, mp_size_t pn) {
   limb hi = r[n - 1] + (c << 63);
   limb cy = hi < r[n - 1];
   r[n - 1] = hi;
-  mpn_incr_u(r, (c >> 1) + cy);  // cannot overflow (see the bound in the notes)
+  // No overflow: c/2 = 1 needs an odd sum, so r <= B^n - 2; a carry out of
+  // the top limb leaves r below B^n/2.
+  mpn_incr_u(r, (c >> 1) + cy);
 
   // d. x = y + B^n·(y - xp_full).
   if (pn < 2 * n) {
