@@ -413,6 +413,27 @@ void mpz_import(mpz_ptr, size_t, int, size_t, int, size_t, const void *) ZRV_NOE
 void *mpz_export(void *, size_t *, int, size_t, int, size_t, mpz_srcptr) ZRV_NOEXCEPT;
 
 /* @@ mpz: division @@ */
+#define mpz_tdiv_q __zrvz_tdiv_q
+void mpz_tdiv_q(mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+#define mpz_tdiv_r __zrvz_tdiv_r
+void mpz_tdiv_r(mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+#define mpz_tdiv_qr __zrvz_tdiv_qr
+void mpz_tdiv_qr(mpz_ptr, mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+#define mpz_fdiv_q __zrvz_fdiv_q
+void mpz_fdiv_q(mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+#define mpz_fdiv_r __zrvz_fdiv_r
+void mpz_fdiv_r(mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+#define mpz_fdiv_qr __zrvz_fdiv_qr
+void mpz_fdiv_qr(mpz_ptr, mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+#define mpz_cdiv_q __zrvz_cdiv_q
+void mpz_cdiv_q(mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+#define mpz_cdiv_r __zrvz_cdiv_r
+void mpz_cdiv_r(mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+#define mpz_cdiv_qr __zrvz_cdiv_qr
+void mpz_cdiv_qr(mpz_ptr, mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+#define mpz_mod __zrvz_mod
+void mpz_mod(mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+
 #define mpz_tdiv_ui __zrvz_tdiv_ui
 unsigned long int mpz_tdiv_ui(mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
 #define mpz_tdiv_q_ui __zrvz_tdiv_q_ui

@@ -29,10 +29,19 @@ void add_si(mpz_ptr r, mpz_srcptr a, long e) {
     mpz_sub_ui(r, a, -static_cast<unsigned long>(e));
 }
 
+using QR = void (*)(mpz_ptr, mpz_ptr, mpz_srcptr, mpz_srcptr);
 using QRui = unsigned long (*)(mpz_ptr, mpz_ptr, mpz_srcptr, unsigned long);
 
 // The destination named by the alias gets the quotient (qfirst) or the
 // remainder; the other result goes to a separate record.
+Handler qr(QR f, bool qfirst) {
+  return [f, qfirst](Args &x) {
+    mpz_ptr q = qfirst ? x.r : x.r2, r = qfirst ? x.r2 : x.r;
+    f(q, r, x.a, x.b);
+    return print_z(q) + " " + print_z(r);
+  };
+}
+
 Handler qr_ui(QRui f, bool qfirst) {
   return [f, qfirst](Args &x) {
     mpz_ptr q = qfirst ? x.r : x.r2, r = qfirst ? x.r2 : x.r;
@@ -42,6 +51,34 @@ Handler qr_ui(QRui f, bool qfirst) {
 }
 
 OpRegistrar zdiv_ops({
+    {"tdiv_q", {2, [](Args &x) { mpz_tdiv_q(x.r, x.a, x.b); return print_z(x.r); }}},
+    {"tdiv_r", {2, [](Args &x) { mpz_tdiv_r(x.r, x.a, x.b); return print_z(x.r); }}},
+    {"fdiv_q", {2, [](Args &x) { mpz_fdiv_q(x.r, x.a, x.b); return print_z(x.r); }}},
+    {"fdiv_r", {2, [](Args &x) { mpz_fdiv_r(x.r, x.a, x.b); return print_z(x.r); }}},
+    {"cdiv_q", {2, [](Args &x) { mpz_cdiv_q(x.r, x.a, x.b); return print_z(x.r); }}},
+    {"cdiv_r", {2, [](Args &x) { mpz_cdiv_r(x.r, x.a, x.b); return print_z(x.r); }}},
+    {"mod", {2, [](Args &x) { mpz_mod(x.r, x.a, x.b); return print_z(x.r); }}},
+    {"tdiv_qr", {2, qr(mpz_tdiv_qr, true)}},
+    {"tdiv_rq", {2, qr(mpz_tdiv_qr, false)}},
+    {"fdiv_qr", {2, qr(mpz_fdiv_qr, true)}},
+    {"fdiv_rq", {2, qr(mpz_fdiv_qr, false)}},
+    {"cdiv_qr", {2, qr(mpz_cdiv_qr, true)}},
+    {"cdiv_rq", {2, qr(mpz_cdiv_qr, false)}},
+    // One record as dividend, divisor and destination.
+    {"div_self", {1, [](Args &x) {
+       std::string out;
+       for (auto f : {mpz_tdiv_q, mpz_tdiv_r, mpz_fdiv_q, mpz_fdiv_r, mpz_cdiv_q, mpz_cdiv_r, mpz_mod}) {
+         Z t;
+         mpz_set(t.z, x.a);
+         f(t.z, t.z, t.z);
+         out += print_z(t.z) + " ";
+       }
+       Z t, u;
+       mpz_set(t.z, x.a);
+       mpz_tdiv_qr(t.z, u.z, t.z, t.z);
+       return out + print_z(t.z) + " " + print_z(u.z);
+     }}},
+
     {"tdiv_ui", {1, [](Args &x) { return hex_limb(mpz_tdiv_ui(x.a, parse_u(x.extra.at(0)))); }}},
     {"fdiv_ui", {1, [](Args &x) { return hex_limb(mpz_fdiv_ui(x.a, parse_u(x.extra.at(0)))); }}},
     {"cdiv_ui", {1, [](Args &x) { return hex_limb(mpz_cdiv_ui(x.a, parse_u(x.extra.at(0)))); }}},

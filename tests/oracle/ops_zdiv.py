@@ -105,6 +105,20 @@ def cong(a, c, d):
 
 
 OPS = {
+    'tdiv_q': ('zD', lambda n, d: tdiv(n, d)[0], ['a', 'b']),
+    'tdiv_r': ('zD', lambda n, d: tdiv(n, d)[1], ['a', 'b']),
+    'fdiv_q': ('zD', lambda n, d: fdiv(n, d)[0], ['a', 'b']),
+    'fdiv_r': ('zD', lambda n, d: fdiv(n, d)[1], ['a', 'b']),
+    'cdiv_q': ('zD', lambda n, d: cdiv(n, d)[0], ['a', 'b']),
+    'cdiv_r': ('zD', lambda n, d: cdiv(n, d)[1], ['a', 'b']),
+    'mod': ('zD', lambda n, d: n % abs(d), ['a', 'b']),
+    'tdiv_qr': ('zD', lambda n, d: pair(*tdiv(n, d)), ['a', 'b']),
+    'tdiv_rq': ('zD', lambda n, d: pair(*tdiv(n, d)), ['a', 'b']),
+    'fdiv_qr': ('zD', lambda n, d: pair(*fdiv(n, d)), ['a', 'b']),
+    'fdiv_rq': ('zD', lambda n, d: pair(*fdiv(n, d)), ['a', 'b']),
+    'cdiv_qr': ('zD', lambda n, d: pair(*cdiv(n, d)), ['a', 'b']),
+    'cdiv_rq': ('zD', lambda n, d: pair(*cdiv(n, d)), ['a', 'b']),
+    'div_self': ('D', lambda a: words(1, 0, 1, 0, 1, 0, 0, 1, 0), []),
 
     'tdiv_ui': ('zU', lambda n, d: abs(tdiv(n, d)[1]), []),
     'fdiv_ui': ('zU', lambda n, d: fdiv(n, d)[1], []),
