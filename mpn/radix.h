@@ -45,6 +45,25 @@ constexpr const char DIGITS_62[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefgh
 
 constexpr bool radix_is_pow2(int base) { return (base & (base - 1)) == 0; }
 
+// The output radix convention of the integer, rational and float layers:
+// 2..36 lower case, -2..-36 upper case (base |radix|), 37..62 the
+// 62-character alphabet, -1..1 decimal.  Sets base and returns the
+// alphabet, or null for any other radix.
+constexpr const char *radix_alphabet(int radix, int &base) {
+  if (radix >= -1 && radix <= 1) {
+    base = 10;
+    return DIGITS_LOWER;
+  }
+  if (radix < -36 || radix > 62) return nullptr;
+  base = radix < 0 ? -radix : radix;
+  return radix < 0 || radix > 36 ? DIGITS_62 : DIGITS_LOWER;
+}
+
+// Writes '-' for a negative x, the digits of |x| in base (2..62) through
+// the alphabet, and a terminator at s; returns the length before the
+// terminator.  s has room for radix_digits_floor(base, 64 |size|) + 4 bytes.
+size_t mpz_write_text(char *s, int base, const char *alphabet, mpz_srcptr x) noexcept;
+
 // floor(logb2 * bits / 2^64).  A number below 2^bits has at most this
 // many base-b digits plus 2 (logb2 is a little below 2^64 log_b 2), which is
 // how output buffers are sized.

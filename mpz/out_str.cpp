@@ -9,44 +9,19 @@ using namespace zrv;
 
 extern "C" {
 
-// Writes x in base (2..36 lower case, -2..-36 upper case, 37..62 the
-// 62-character alphabet, -1..1 decimal) to stream, standard output when
+// Writes x in base (see radix_alphabet) to stream, standard output when
 // null.  Returns the characters written, 0 for another base (nothing is
 // written) or when the stream reports an error.
 size_t __zrvz_out_str(FILE *stream, int base, mpz_srcptr x) noexcept {
   if (stream == nullptr) stream = stdout;
-  const char *alphabet = DIGITS_LOWER;
-  if (base >= -1 && base <= 1) {
-    base = 10;
-  } else if (base < 0) {
-    if (base < -36) return 0;
-    base = -base;
-    alphabet = DIGITS_62;
-  } else if (base > 36) {
-    if (base > 62) return 0;
-    alphabet = DIGITS_62;
-  }
-
+  const char *alphabet = radix_alphabet(base, base);  // base becomes |radix| or 10
+  if (alphabet == nullptr) return 0;
   TmpScope tmp;
-  const mp_size_t n = ABSIZ(x);
   // At most radix_digits_floor + 2 digits, a sign and a terminator.
-  size_t cap = radix_digits_floor(base, mp_bitcnt_t(64) * n) + 4;
+  size_t cap = radix_digits_floor(base, mp_bitcnt_t(64) * ABSIZ(x)) + 4;
   char *buf = static_cast<char *>(ZRV_TMP_ALLOC(tmp, cap));
-  char *s = buf;
-  if (SIZ(x) < 0) *s++ = '-';
-  auto *digits = reinterpret_cast<unsigned char *>(s);
-  size_t len;
-  if (radix_is_pow2(base) || n == 0) {
-    len = __zrvn_get_str(digits, base, PTR(x), n);  // only read
-  } else {
-    mp_ptr copy = ZRV_TMP_LIMBS(tmp, n | 1);
-    __zrvn_copyi(copy, PTR(x), n);
-    len = __zrvn_get_str(digits, base, copy, n);
-  }
-  for (size_t i = 0; i < len; ++i) digits[i] = static_cast<unsigned char>(alphabet[digits[i]]);
-  s[len] = '\0';
-
-  size_t written = std::fwrite(buf, 1, static_cast<size_t>(s - buf) + len, stream);
+  size_t len = mpz_write_text(buf, base, alphabet, x);
+  size_t written = std::fwrite(buf, 1, len, stream);
   return std::ferror(stream) ? 0 : written;
 }
 

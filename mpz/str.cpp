@@ -25,6 +25,30 @@ inline bool is_space(unsigned char c) { return std::isspace(c) != 0; }
 
 }  // namespace
 
+namespace zrv {
+
+// Contract in radix.h.  mpn_get_str destroys its input unless the base is a
+// power of two, so other bases convert a copy.
+size_t mpz_write_text(char *s, int base, const char *alphabet, mpz_srcptr x) noexcept {
+  const mp_size_t n = ABSIZ(x);
+  if (SIZ(x) < 0) *s++ = '-';
+  auto *digits = reinterpret_cast<unsigned char *>(s);
+  size_t len;
+  if (radix_is_pow2(base) || n == 0) {
+    len = __zrvn_get_str(digits, base, PTR(x), n);
+  } else {
+    TmpScope tmp;
+    mp_ptr copy = ZRV_TMP_LIMBS(tmp, n);
+    __zrvn_copyi(copy, PTR(x), n);
+    len = __zrvn_get_str(digits, base, copy, n);
+  }
+  for (size_t i = 0; i < len; ++i) digits[i] = static_cast<unsigned char>(alphabet[digits[i]]);
+  s[len] = '\0';
+  return len + (SIZ(x) < 0);
+}
+
+}  // namespace zrv
+
 extern "C" {
 
 // x = the integer in text; 0 on success, -1 (x unchanged) for a base above
@@ -86,60 +110,21 @@ int __zrvz_init_set_str(mpz_ptr x, const char *text, int base) noexcept {
   return __zrvz_set_str(x, text, base);
 }
 
-// The digits of x in radix (2..36 lower case, -2..-36 upper case, 37..62
-// the 62-character alphabet, -1..1 decimal), with a leading '-' for a
+// The digits of x in radix (see radix_alphabet), with a leading '-' for a
 // negative x and a terminator; into buf, or into a block from the
 // allocation hook when buf is null.  Null for any other radix.
 char *__zrvz_get_str(char *buf, int radix, mpz_srcptr x) noexcept {
-  const char *alphabet = DIGITS_LOWER;
-  int base = radix;
-  if (radix >= -1 && radix <= 1) {
-    base = 10;
-  } else if (radix < 0) {
-    if (radix < -36) return nullptr;
-    base = -radix;
-    alphabet = DIGITS_62;
-  } else if (radix > 36) {
-    if (radix > 62) return nullptr;
-    alphabet = DIGITS_62;
-  }
-
-  const mp_size_t n = ABSIZ(x);
+  int base;
+  const char *alphabet = radix_alphabet(radix, base);
+  if (alphabet == nullptr) return nullptr;
   size_t alloc = 0;
   if (buf == nullptr) {
-    // Digit estimate, exact for powers of two and at most one too large
+    // The digit count, exact for powers of two and at most one too large
     // otherwise, plus sign and terminator.
-    size_t digits = 1;
-    if (n != 0) {
-      mp_bitcnt_t bits = mp_bitcnt_t(n) * 64 - count_leading_zeros(PTR(x)[n - 1]);
-      if (radix_is_pow2(base)) {
-        mp_bitcnt_t k = __zrvn_bases[base].big_base;
-        digits = (bits + k - 1) / k;
-      } else {
-        limb lo;
-        digits = umul_ppmm(lo, __zrvn_bases[base].logb2 + 1, bits) + 1;
-      }
-    }
-    alloc = digits + 1 + (SIZ(x) < 0);
+    alloc = __zrvz_sizeinbase(x, base) + 1 + (SIZ(x) < 0);
     buf = static_cast<char *>(__zrv_allocate_func(alloc));
   }
-
-  char *s = buf;
-  if (SIZ(x) < 0) *s++ = '-';
-  auto *digits = reinterpret_cast<unsigned char *>(s);
-  size_t len;
-  if (radix_is_pow2(base) || n == 0) {
-    len = __zrvn_get_str(digits, base, PTR(x), n);  // only read
-  } else {
-    TmpScope tmp;
-    mp_ptr copy = ZRV_TMP_LIMBS(tmp, n);
-    __zrvn_copyi(copy, PTR(x), n);
-    len = __zrvn_get_str(digits, base, copy, n);
-  }
-  for (size_t i = 0; i < len; ++i) digits[i] = static_cast<unsigned char>(alphabet[digits[i]]);
-  s[len] = '\0';
-
-  size_t used = static_cast<size_t>(s - buf) + len + 1;
+  size_t used = mpz_write_text(buf, base, alphabet, x) + 1;
   if (alloc != 0 && used < alloc) buf = static_cast<char *>(__zrv_reallocate_func(buf, alloc, used));
   return buf;
 }
