@@ -281,6 +281,24 @@ mp_limb_t mpn_divappr_q_dc(mp_ptr, mp_ptr, mp_size_t, mp_srcptr, mp_size_t, cons
 #define mpn_divappr_q_dc_balanced __zrvn_divappr_q_dc_balanced
 mp_limb_t mpn_divappr_q_dc_balanced(mp_ptr, mp_ptr, mp_srcptr, mp_size_t, const mpn_div_inverse *,
                                     mp_ptr) ZRV_NOEXCEPT;
+#define mpn_div_qr_newton __zrvn_div_qr_newton
+mp_limb_t mpn_div_qr_newton(mp_ptr, mp_ptr, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t, mp_ptr) ZRV_NOEXCEPT;
+#define mpn_div_qr_newton_scratch __zrvn_div_qr_newton_scratch
+mp_size_t mpn_div_qr_newton_scratch(mp_size_t, mp_size_t, int) ZRV_NOEXCEPT;
+#define mpn_div_q_newton __zrvn_div_q_newton
+mp_limb_t mpn_div_q_newton(mp_ptr, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t, mp_ptr) ZRV_NOEXCEPT;
+#define mpn_div_q_newton_scratch __zrvn_div_q_newton_scratch
+mp_size_t mpn_div_q_newton_scratch(mp_size_t, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_divappr_q_newton __zrvn_divappr_q_newton
+mp_limb_t mpn_divappr_q_newton(mp_ptr, mp_ptr, mp_size_t, mp_srcptr, mp_size_t, mp_ptr) ZRV_NOEXCEPT;
+#define mpn_divappr_q_newton_scratch __zrvn_divappr_q_newton_scratch
+mp_size_t mpn_divappr_q_newton_scratch(mp_size_t, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_newton_block_size __zrvn_newton_block_size
+mp_size_t mpn_newton_block_size(mp_size_t, mp_size_t, int) ZRV_NOEXCEPT;
+#define mpn_reciprocal_approx __zrvn_reciprocal_approx
+mp_limb_t mpn_reciprocal_approx(mp_ptr, mp_srcptr, mp_size_t, mp_ptr) ZRV_NOEXCEPT;
+#define mpn_reciprocal_approx_scratch __zrvn_reciprocal_approx_scratch
+mp_size_t mpn_reciprocal_approx_scratch(mp_size_t) ZRV_NOEXCEPT;
 
 /* @@ mpn: radix conversion @@ */
 #define mpn_get_str __zrvn_get_str

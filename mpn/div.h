@@ -60,6 +60,12 @@ limb div_qr_block(mp_ptr q, mp_ptr w, mp_size_t b, mp_srcptr d, mp_size_t dn, co
 void divappr_q_core(mp_ptr q, mp_ptr w, mp_size_t qa, mp_srcptr d, mp_size_t dn, const mpn_div_inverse *inv,
                     mp_ptr t);
 
+// Newton division step: {tp, dn + 1} = R' - P for R' = {r, dn} B^s +
+// {nb, s} and P = {tp, m} given modulo B^m - 1 (dn < m < dn + s), when the
+// true difference is known to lie in [0, 8 B^dn).  The limbs of tp from
+// dn + 1 up are zero on return.
+void newton_wrapped_remainder(mp_ptr tp, mp_size_t m, mp_srcptr r, mp_srcptr nb, mp_size_t dn, mp_size_t s);
+
 // Is {a, n} >= {b, n}?
 inline bool geq_n(mp_srcptr a, mp_srcptr b, mp_size_t n) { return mpn_cmp(a, b, n) >= 0; }
 

@@ -26,6 +26,12 @@ namespace {
 // candidate exact.
 constexpr limb DIV_Q_GUARD = 4;
 
+bool quotient_newton(mp_size_t nn, mp_size_t dn) {
+  if (dn < DIV_QR_NEWTON_PREINV_MIN || nn < 2 * DIV_QR_NEWTON_MIN) return false;
+  double a = DIV_QR_NEWTON_BALANCE * double(dn) + double(DIV_QR_NEWTON_PREINV_MIN) * double(nn);
+  return !(a > double(dn) * double(nn));
+}
+
 void set_ones(mp_ptr q, mp_size_t n) {
   for (mp_size_t i = 0; i < n; ++i) q[i] = ~limb(0);
 }
@@ -70,8 +76,11 @@ void __zrvn_div_q(mp_ptr q, mp_srcptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn
       qh = mpn_divrem_by2(q, 0, n2, nn2, d2);
     else if (dn < DIV_Q_DC_MIN || nn2 - dn < DIV_Q_DC_MIN)        // schoolbook
       qh = mpn_div_q_schoolbook(q, n2, nn2, d2, dn, inv.inv32);
-    else                                                          // divide-and-conquer
+    else if (!quotient_newton(nn, dn))                            // divide-and-conquer
       qh = mpn_div_q_dc(q, n2, nn2, d2, dn, &inv);
+    else                                                          // Newton
+      qh = mpn_div_q_newton(q, n2, nn2, d2, dn,
+                            ZRV_TMP_HEAP_LIMBS(tmp, mpn_div_q_newton_scratch(nn2, dn)));
     if (cy == 0)
       q[qn - 1] = qh;
     else if (qh != 0)  // a quotient of nn2 - dn = qn limbs that overflowed
@@ -103,8 +112,11 @@ void __zrvn_div_q(mp_ptr q, mp_srcptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn
     const mpn_div_inverse inv{reciprocal_3by2(dt[qn], dt[qn - 1])};
     if (qn + 1 < DIVAPPR_Q_DC_MIN)
       qh = mpn_divappr_q_schoolbook(qa, w, 2 * qn + 2, dt, qn + 1, inv.inv32);
-    else
+    else if (qn + 1 < DIVAPPR_Q_NEWTON_MIN)
       qh = mpn_divappr_q_dc(qa, w, 2 * qn + 2, dt, qn + 1, &inv);
+    else
+      qh = mpn_divappr_q_newton(qa, w, 2 * qn + 2, dt, qn + 1,
+                                ZRV_TMP_HEAP_LIMBS(tmp, mpn_divappr_q_newton_scratch(2 * qn + 2, qn + 1)));
   }
   if (qh) set_ones(qa, qn + 1);  // the approximation overflowed
   mpn_copyi(q, qa + 1, qn);

@@ -34,6 +34,15 @@ using namespace zrv;
 
 namespace {
 
+// Newton division of a large quotient pays only when both the divisor and
+// the dividend are long (dn >= DIV_QR_DC_MIN here).
+bool large_quotient_newton(mp_size_t nn, mp_size_t dn) {
+  if (dn < DIV_QR_NEWTON_PREINV_MIN) return false;
+  if (nn < 2 * DIV_QR_NEWTON_MIN) return false;
+  double a = DIV_QR_NEWTON_BALANCE * double(dn) + double(DIV_QR_NEWTON_PREINV_MIN) * double(nn);
+  return !(a > double(dn) * double(nn));
+}
+
 // Two-limb divisor.
 void tdiv_qr_2(mp_ptr q, mp_ptr r, mp_srcptr n, mp_size_t nn, mp_srcptr d) {
   TmpScope tmp;
@@ -84,18 +93,23 @@ void tdiv_qr_large(mp_ptr q, mp_ptr r, mp_srcptr n, mp_size_t nn, mp_srcptr d, m
   // returned top quotient limb is 0.
   const mp_size_t nn2 = nn + static_cast<mp_size_t>(adjust);
   const mpn_div_inverse inv{reciprocal_3by2(d2[dn - 1], d2[dn - 2])};
+  mp_srcptr rem = n2;
   limb qh;
   if (dn < DIV_QR_DC_MIN) {                   // schoolbook
     qh = mpn_div_qr_schoolbook(q, n2, nn2, d2, dn, inv.inv32);
-  } else {                                    // divide-and-conquer
+  } else if (!large_quotient_newton(nn2, dn)) {  // divide-and-conquer
     qh = mpn_div_qr_dc(q, n2, nn2, d2, dn, &inv);
+  } else {                                       // Newton, remainder to r
+    mp_ptr scratch = ZRV_TMP_HEAP_LIMBS(tmp, mpn_div_qr_newton_scratch(nn2, dn, 0));
+    qh = mpn_div_qr_newton(q, r, n2, nn2, d2, dn, scratch);
+    rem = r;
   }
   ZRV_ASSERT(qh == 0);
   (void)qh;
   if (cnt)
-    mpn_rshift(r, n2, dn, cnt);
-  else
-    mpn_copyi(r, n2, dn);
+    mpn_rshift(r, rem, dn, cnt);
+  else if (rem != r)
+    mpn_copyi(r, rem, dn);
 }
 
 // nn + adjust < 2 dn: divide the top limbs, then correct with the rest.
@@ -140,8 +154,13 @@ void tdiv_qr_small(mp_ptr q, mp_ptr r, mp_srcptr n, mp_size_t nn, mp_srcptr d, m
     const mpn_div_inverse inv{reciprocal_3by2(dt[qn - 1], dt[qn - 2])};
     if (qn < DIV_QR_DC_MIN) {
       mpn_div_qr_schoolbook(q, w, 2 * qn, dt, qn, inv.inv32);
-    } else {
+    } else if (qn < DIV_QR_NEWTON_MIN) {
       mpn_div_qr_dc(q, w, 2 * qn, dt, qn, &inv);
+    } else {
+      mp_ptr rt = ZRV_TMP_HEAP_LIMBS(tmp, qn);
+      mp_ptr scratch = ZRV_TMP_HEAP_LIMBS(tmp, mpn_div_qr_newton_scratch(2 * qn, qn, 0));
+      mpn_div_qr_newton(q, rt, w, 2 * qn, dt, qn, scratch);
+      mpn_copyi(w, rt, qn);
     }
   }
   mp_size_t wn = qn;  // R1 = w[0..wn)

@@ -7,6 +7,8 @@
 
 #include "zrv-impl.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -177,6 +179,71 @@ struct Guarded {
   }
   Vec value() const { return Vec(buf.begin() + PAD, buf.end() - PAD); }
 };
+
+// Dividend of nn limbs (top limb nonzero) for divisor d: random, or a
+// multiple of d plus a small offset (0, 1, d - 1), or minus one.
+inline Vec make_dividend(Rng &r, mp_size_t nn, const Vec &d, int kind) {
+  const mp_size_t dn = static_cast<mp_size_t>(d.size());
+  if (kind == 0 || nn - dn < 1) return random_top(r, nn, kind == 0 ? -1 : 0);
+  // q of nn - dn limbs (random, or all ones), times d, then the offset.
+  Vec q = kind == 4 ? Vec(static_cast<size_t>(nn - dn), ~limb(0)) : random_top(r, nn - dn);
+  Vec p = ref_mul(q, d);
+  switch (kind) {
+    case 1:  // exact multiple
+      break;
+    case 2: {  // plus one
+      limb one[1] = {1};
+      mpn_add(p.data(), p.data(), static_cast<mp_size_t>(p.size()), one, 1);
+      break;
+    }
+    case 3: {  // plus d - 1
+      Vec dm = d;
+      mpn_sub_1(dm.data(), dm.data(), dn, 1);
+      mpn_add(p.data(), p.data(), static_cast<mp_size_t>(p.size()), dm.data(), dn);
+      break;
+    }
+    default: {  // minus one
+      limb one[1] = {1};
+      mpn_sub(p.data(), p.data(), static_cast<mp_size_t>(p.size()), one, 1);
+      break;
+    }
+  }
+  mp_size_t pn = zrv::normalize(p.data(), static_cast<mp_size_t>(p.size()));
+  p.resize(static_cast<size_t>(pn));
+  if (pn < nn) {  // product shorter than wanted: fill the top
+    p.resize(static_cast<size_t>(nn), 0);
+    p.back() = 1;
+  } else if (pn > nn) {
+    p.resize(static_cast<size_t>(nn));
+    if (p.back() == 0) p.back() = 1;
+  }
+  return p;
+}
+
+// "" when q * d + r == n and r < d, else a description.
+inline std::string check_qr(const Vec &n, const Vec &d, const Vec &q, const Vec &r) {
+  Vec p = ref_mul(q, d);
+  Vec s = add_vals(p, r);
+  if (cmp_vals(s, n) != 0) return "q*d + r != n";
+  if (cmp_vals(r, d) >= 0) return "r >= d";
+  return "";
+}
+
+inline std::string describe(const Vec &n, const Vec &d) {
+  std::string s = "nn=" + std::to_string(n.size()) + " dn=" + std::to_string(d.size());
+  if (n.size() + d.size() < 40) s += " n=" + hex(n) + " d=" + hex(d);
+  return s;
+}
+
+// Quotient (with the top limb appended) and remainder by the reference
+// route: mpn_tdiv_qr, itself checked by the identity.
+inline void exact_qr(const Vec &n, const Vec &d, Vec &q, Vec &rem) {
+  const mp_size_t nn = static_cast<mp_size_t>(n.size()), dn = static_cast<mp_size_t>(d.size());
+  q.assign(static_cast<size_t>(nn - dn + 1), 0);
+  rem.assign(static_cast<size_t>(dn), 0);
+  mpn_tdiv_qr(q.data(), rem.data(), 0, n.data(), nn, d.data(), dn);
+  ASSERT_EQ(check_qr(n, d, q, rem), "") << describe(n, d);
+}
 
 }  // namespace divtest
 
