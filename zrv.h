@@ -492,13 +492,23 @@ void mpz_cdiv_q_2exp(mpz_ptr, mpz_srcptr, mp_bitcnt_t) ZRV_NOEXCEPT;
 #define mpz_cdiv_r_2exp __zrvz_cdiv_r_2exp
 void mpz_cdiv_r_2exp(mpz_ptr, mpz_srcptr, mp_bitcnt_t) ZRV_NOEXCEPT;
 
+#define mpz_divexact __zrvz_divexact
+void mpz_divexact(mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
 #define mpz_divexact_ui __zrvz_divexact_ui
 void mpz_divexact_ui(mpz_ptr, mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
+/* Exact division by a positive divisor (a common factor already found),
+   used by the rational layer. */
+#define mpz_divexact_by_gcd __zrvz_divexact_by_gcd
+void mpz_divexact_by_gcd(mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
 
+#define mpz_divisible_p __zrvz_divisible_p
+int mpz_divisible_p(mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
 #define mpz_divisible_ui_p __zrvz_divisible_ui_p
 int mpz_divisible_ui_p(mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
 #define mpz_divisible_2exp_p __zrvz_divisible_2exp_p
 int mpz_divisible_2exp_p(mpz_srcptr, mp_bitcnt_t) ZRV_NOEXCEPT;
+#define mpz_congruent_p __zrvz_congruent_p
+int mpz_congruent_p(mpz_srcptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
 #define mpz_congruent_ui_p __zrvz_congruent_ui_p
 int mpz_congruent_ui_p(mpz_srcptr, unsigned long int, unsigned long int) ZRV_NOEXCEPT;
 #define mpz_congruent_2exp_p __zrvz_congruent_2exp_p

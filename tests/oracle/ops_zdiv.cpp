@@ -22,6 +22,22 @@ std::string hex_limb(unsigned long v) {
   return b;
 }
 
+// r = a * b by schoolbook passes of the limb primitives (test-only; keeps
+// the driver independent of the library's multiplication).
+void mul_plain(mpz_ptr r, mpz_srcptr a, mpz_srcptr b) {
+  mp_size_t an = ABSIZ(a), bn = ABSIZ(b);
+  if (an == 0 || bn == 0) {
+    r->_mp_size = 0;
+    return;
+  }
+  std::vector<mp_limb_t> t(an + bn, 0);
+  for (mp_size_t j = 0; j < bn; ++j) t[an + j] = mpn_addmul_1(t.data() + j, a->_mp_d, an, b->_mp_d[j]);
+  mp_size_t n = zrv::normalize(t.data(), an + bn);
+  mp_ptr rp = mpz_realloc(r, n);
+  for (mp_size_t i = 0; i < n; ++i) rp[i] = t[i];
+  r->_mp_size = static_cast<int>(((a->_mp_size ^ b->_mp_size) < 0) ? -n : n);
+}
+
 void add_si(mpz_ptr r, mpz_srcptr a, long e) {
   if (e >= 0)
     mpz_add_ui(r, a, static_cast<unsigned long>(e));
@@ -47,6 +63,17 @@ Handler qr_ui(QRui f, bool qfirst) {
     mpz_ptr q = qfirst ? x.r : x.r2, r = qfirst ? x.r2 : x.r;
     unsigned long v = f(q, r, x.a, parse_u(x.extra.at(0)));
     return print_z(q) + " " + print_z(r) + " " + hex_limb(v);
+  };
+}
+
+// The exactness ops: n = q*d built into a, d in b; m picks the destination.
+Handler exact(void (*f)(mpz_ptr, mpz_srcptr, mpz_srcptr)) {
+  return [f](Args &x) {
+    mul_plain(x.a, x.a, x.b);
+    int m = static_cast<int>(parse_u(x.extra.at(0)));
+    mpz_ptr dst = m == 1 ? x.a : m == 2 ? x.b : x.r;
+    f(dst, x.a, x.b);
+    return print_z(dst);
   };
 }
 
@@ -124,6 +151,8 @@ OpRegistrar zdiv_ops({
     {"cdiv_q_2exp", {1, [](Args &x) { mpz_cdiv_q_2exp(x.r, x.a, parse_u(x.extra.at(0))); return print_z(x.r); }}},
     {"cdiv_r_2exp", {1, [](Args &x) { mpz_cdiv_r_2exp(x.r, x.a, parse_u(x.extra.at(0))); return print_z(x.r); }}},
 
+    {"divexact", {2, exact(mpz_divexact)}},
+    {"divexact_by_gcd", {2, exact(mpz_divexact_by_gcd)}},
     {"divexact_ui", {1, [](Args &x) {
        unsigned long d = parse_u(x.extra.at(0));
        mpz_mul_ui(x.a, x.a, d);
@@ -132,6 +161,13 @@ OpRegistrar zdiv_ops({
        return print_z(dst);
      }}},
 
+    {"divisible_p", {2, [](Args &x) { return ret_int(mpz_divisible_p(x.a, x.b)); }}},
+    {"divisible_p_mul", {2, [](Args &x) {
+       mul_plain(x.a, x.a, x.b);
+       add_si(x.a, x.a, parse_s(x.extra.at(0)));
+       return ret_int(mpz_divisible_p(x.a, x.b));
+     }}},
+    {"divisible_p_zero", {1, [](Args &x) { return ret_int(mpz_divisible_p(x.a, x.b)); }}},  // b stays 0
     {"divisible_ui_p", {1, [](Args &x) { return ret_int(mpz_divisible_ui_p(x.a, parse_u(x.extra.at(0)))); }}},
     {"divisible_ui_p_mul", {1, [](Args &x) {
        unsigned long d = parse_u(x.extra.at(0));
@@ -141,6 +177,15 @@ OpRegistrar zdiv_ops({
      }}},
     {"divisible_2exp_p", {1, [](Args &x) { return ret_int(mpz_divisible_2exp_p(x.a, parse_u(x.extra.at(0)))); }}},
 
+    {"congruent_p", {3, [](Args &x) { return ret_int(mpz_congruent_p(x.a, x.b, x.c)); }}},
+    // a = c + q*d + e, tested as congruent_p(a, c, d) and (c, a, d).
+    {"congruent_p_mul", {3, [](Args &x) {
+       mul_plain(x.r, x.b, x.c);
+       mpz_add(x.r, x.r, x.a);
+       add_si(x.r, x.r, parse_s(x.extra.at(0)));
+       return ret_int(mpz_congruent_p(x.r, x.a, x.c)) + " " + ret_int(mpz_congruent_p(x.a, x.r, x.c));
+     }}},
+    {"congruent_p_zero", {2, [](Args &x) { return ret_int(mpz_congruent_p(x.a, x.b, x.c)); }}},  // c stays 0
     {"congruent_ui_p", {1, [](Args &x) {
        return ret_int(mpz_congruent_ui_p(x.a, parse_u(x.extra.at(0)), parse_u(x.extra.at(1))));
      }}},

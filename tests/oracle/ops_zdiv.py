@@ -144,17 +144,26 @@ OPS = {
     'cdiv_q_2exp': ('zk', lambda n, k: -((-n) >> k), ['a']),
     'cdiv_r_2exp': ('zk', lambda n, k: n + ((-n) >> k << k), ['a']),
 
+    'divexact': ('QDm', lambda q, d, m: q, []),
+    'divexact_by_gcd': ('QPm', lambda q, d, m: q, []),
     'divexact_ui': ('zUM', lambda q, d, m: q, []),
 
+    'divisible_p': ('zD', lambda n, d: int(n % d == 0), []),
+    'divisible_p_mul': ('QDe', lambda q, d, e: int(e % d == 0), []),
+    'divisible_p_zero': ('z', lambda n: int(n == 0), []),
     'divisible_ui_p': ('zU', lambda n, d: int(n % d == 0), []),
     'divisible_ui_p_mul': ('QUe', lambda q, d, e: int(e % d == 0), []),
     'divisible_2exp_p': ('zk', lambda n, k: int(n % (1 << k) == 0), []),
 
+    'congruent_p': ('zzD', cong, ['ab']),
+    'congruent_p_mul': ('cQDe', lambda c, q, d, e: words(*(2 * [int(e % d == 0)])), []),
+    'congruent_p_zero': ('zz', lambda a, c: int(a == c), ['ab']),
     'congruent_ui_p': ('zuU', lambda n, c, d: int((n - c) % d == 0), []),
     'congruent_ui_p_mul': ('QuUe', lambda q, c, d, e: int(e % d == 0), []),
     'congruent_2exp_p': ('zzk', lambda a, c, k: int((a - c) % (1 << k) == 0), ['ab']),
     'congruent_2exp_p_mul': ('zzke', lambda c, q, k, e: int(e % (1 << k) == 0), []),
 }
 
-INT_RESULT = {'divisible_ui_p', 'divisible_ui_p_mul', 'divisible_2exp_p', 'congruent_ui_p', 'congruent_ui_p_mul',
+INT_RESULT = {'divisible_p', 'divisible_p_mul', 'divisible_p_zero', 'divisible_ui_p', 'divisible_ui_p_mul',
+              'divisible_2exp_p', 'congruent_p', 'congruent_p_zero', 'congruent_ui_p', 'congruent_ui_p_mul',
               'congruent_2exp_p', 'congruent_2exp_p_mul'}

@@ -1,0 +1,162 @@
+// Integer division family: the cost of the signed layer over the kernel
+// division, floor against truncating rounding, exact division against a
+// general division, the multiply-only division by 3 against the generic
+// one-limb exact division, and the single-limb congruence shortcut against
+// forming a remainder.
+
+#include "zrv-impl.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+void random_int(mpz_ptr z, mp_size_t n, int sign, std::mt19937_64 &g) {
+  mp_ptr p = mpz_realloc(z, n);
+  for (mp_size_t i = 0; i < n; ++i) p[i] = g();
+  p[n - 1] |= 1;
+  z->_mp_size = static_cast<int>(sign < 0 ? -n : n);
+}
+
+struct Ints {
+  mpz_t n, d, q, r;
+  Ints() {
+    mpz_init(n);
+    mpz_init(d);
+    mpz_init(q);
+    mpz_init(r);
+  }
+  ~Ints() {
+    mpz_clear(n);
+    mpz_clear(d);
+    mpz_clear(q);
+    mpz_clear(r);
+  }
+};
+
+// 2m by m limbs, n negative, d positive (floor rounding must adjust).
+void BM_mpz_tdiv_qr(benchmark::State &state) {
+  mp_size_t m = state.range(0);
+  std::mt19937_64 g(1);
+  Ints x;
+  random_int(x.n, 2 * m, -1, g);
+  random_int(x.d, m, 1, g);
+  for (auto _ : state) mpz_tdiv_qr(x.q, x.r, x.n, x.d);
+}
+
+void BM_mpn_tdiv_qr(benchmark::State &state) {
+  mp_size_t m = state.range(0);
+  std::mt19937_64 g(1);
+  std::vector<mp_limb_t> n(2 * m), d(m), q(m + 1), r(m);
+  for (auto &l : n) l = g();
+  for (auto &l : d) l = g();
+  d[m - 1] |= 1;
+  for (auto _ : state) mpn_tdiv_qr(q.data(), r.data(), 0, n.data(), 2 * m, d.data(), m);
+}
+
+void BM_mpz_tdiv_q(benchmark::State &state) {
+  mp_size_t m = state.range(0);
+  std::mt19937_64 g(1);
+  Ints x;
+  random_int(x.n, 2 * m, -1, g);
+  random_int(x.d, m, 1, g);
+  for (auto _ : state) mpz_tdiv_q(x.q, x.n, x.d);
+}
+
+void BM_mpz_fdiv_q(benchmark::State &state) {
+  mp_size_t m = state.range(0);
+  std::mt19937_64 g(1);
+  Ints x;
+  random_int(x.n, 2 * m, -1, g);
+  random_int(x.d, m, 1, g);
+  for (auto _ : state) mpz_fdiv_q(x.q, x.n, x.d);
+}
+
+// n = q*d with 2m limbs, divided by d: exact (Hensel) against general.
+void exact_operands(Ints &x, mp_size_t m) {
+  std::mt19937_64 g(2);
+  random_int(x.q, m, 1, g);
+  random_int(x.d, m, -1, g);
+  mpz_mul(x.n, x.q, x.d);
+}
+
+void BM_mpz_divexact(benchmark::State &state) {
+  Ints x;
+  exact_operands(x, state.range(0));
+  for (auto _ : state) mpz_divexact(x.r, x.n, x.d);
+}
+
+void BM_mpz_tdiv_q_of_multiple(benchmark::State &state) {
+  Ints x;
+  exact_operands(x, state.range(0));
+  for (auto _ : state) mpz_tdiv_q(x.r, x.n, x.d);
+}
+
+// Exact division by 3: multiply-only loop (by_gcd) against the inverse loop.
+void BM_divexact_by_gcd_3(benchmark::State &state) {
+  mp_size_t m = state.range(0);
+  std::mt19937_64 g(3);
+  Ints x;
+  random_int(x.q, m, 1, g);
+  mpz_mul_ui(x.n, x.q, 3);
+  mpz_set_ui(x.d, 3);
+  for (auto _ : state) mpz_divexact_by_gcd(x.r, x.n, x.d);
+  state.counters["ns/limb"] = benchmark::Counter(double(m) * double(state.iterations()),
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_divexact_ui_3(benchmark::State &state) {
+  mp_size_t m = state.range(0);
+  std::mt19937_64 g(3);
+  Ints x;
+  random_int(x.q, m, 1, g);
+  mpz_mul_ui(x.n, x.q, 3);
+  for (auto _ : state) mpz_divexact_ui(x.r, x.n, 3);
+  state.counters["ns/limb"] = benchmark::Counter(double(m) * double(state.iterations()),
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// a = c (mod d) with a one-limb odd d and one-limb c, a of m limbs and a
+// multiple of d away from c: the Hensel residue (below 40 limbs) or
+// mpn_mod_1, against computing a mod d and comparing.
+void congruence_operands(Ints &x, mp_size_t m) {
+  std::mt19937_64 g(4);
+  random_int(x.q, m, 1, g);
+  mpz_set_ui(x.d, 0x9e3779b97f4a7c15ul);
+  mpz_set_ui(x.r, 12345);
+  mpz_mul(x.n, x.q, x.d);
+  mpz_add(x.n, x.n, x.r);
+}
+
+void BM_congruent_p(benchmark::State &state) {
+  Ints x;
+  congruence_operands(x, state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(mpz_congruent_p(x.n, x.r, x.d));
+}
+
+void BM_mod_then_compare(benchmark::State &state) {
+  Ints x;
+  congruence_operands(x, state.range(0));
+  mpz_t t;
+  mpz_init(t);
+  for (auto _ : state) {
+    mpz_mod(t, x.n, x.d);
+    benchmark::DoNotOptimize(mpz_cmp(t, x.r));
+  }
+  mpz_clear(t);
+}
+
+}  // namespace
+
+BENCHMARK(BM_mpz_tdiv_qr)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Arg(4000);
+BENCHMARK(BM_mpn_tdiv_qr)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Arg(4000);
+BENCHMARK(BM_mpz_tdiv_q)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(BM_mpz_fdiv_q)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(BM_mpz_divexact)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(BM_mpz_tdiv_q_of_multiple)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(BM_divexact_by_gcd_3)->Arg(100)->Arg(10000);
+BENCHMARK(BM_divexact_ui_3)->Arg(100)->Arg(10000);
+BENCHMARK(BM_congruent_p)->Arg(10)->Arg(39)->Arg(40)->Arg(1000);
+BENCHMARK(BM_mod_then_compare)->Arg(10)->Arg(39)->Arg(40)->Arg(1000);
