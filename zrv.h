@@ -335,14 +335,55 @@ typedef void gcd_step_hook(void *ctx, mp_srcptr gp, mp_size_t gn, mp_srcptr qp, 
 mp_limb_t mpn_gcd_odd_1(mp_limb_t, mp_limb_t) ZRV_NOEXCEPT;
 #define mpn_gcd_odd_2 __zrvn_gcd_odd_2
 mp_double_limb_t mpn_gcd_odd_2(mp_limb_t, mp_limb_t, mp_limb_t, mp_limb_t) ZRV_NOEXCEPT;
+#define mpn_gcd_1 __zrvn_gcd_1
+mp_limb_t mpn_gcd_1(mp_srcptr, mp_size_t, mp_limb_t) ZRV_NOEXCEPT;
 #define mpn_halfgcd_2limb __zrvn_halfgcd_2limb
 int mpn_halfgcd_2limb(mp_limb_t, mp_limb_t, mp_limb_t, mp_limb_t, halfgcd_matrix1 *) ZRV_NOEXCEPT;
 #define mpn_matrix1_mul_vector __zrvn_matrix1_mul_vector
 mp_size_t mpn_matrix1_mul_vector(const halfgcd_matrix1 *, mp_ptr, mp_srcptr, mp_ptr, mp_size_t) ZRV_NOEXCEPT;
 #define mpn_matrix1_inverse_mul_vector __zrvn_matrix1_inverse_mul_vector
 mp_size_t mpn_matrix1_inverse_mul_vector(const halfgcd_matrix1 *, mp_ptr, mp_srcptr, mp_ptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_gcd_subtract_divide_step __zrvn_gcd_subtract_divide_step
+mp_size_t mpn_gcd_subtract_divide_step(mp_ptr, mp_ptr, mp_size_t, mp_size_t, gcd_step_hook *, void *, mp_ptr) ZRV_NOEXCEPT;
+#define mpn_gcd __zrvn_gcd
+mp_size_t mpn_gcd(mp_ptr, mp_ptr, mp_size_t, mp_ptr, mp_size_t) ZRV_NOEXCEPT;
+
+#define mpn_halfgcd_matrix_init __zrvn_halfgcd_matrix_init
+void mpn_halfgcd_matrix_init(halfgcd_matrix *, mp_size_t, mp_ptr) ZRV_NOEXCEPT;
+#define mpn_halfgcd_matrix_update_q __zrvn_halfgcd_matrix_update_q
+void mpn_halfgcd_matrix_update_q(halfgcd_matrix *, mp_srcptr, mp_size_t, unsigned, mp_ptr) ZRV_NOEXCEPT;
+#define mpn_halfgcd_matrix_mul_1 __zrvn_halfgcd_matrix_mul_1
+void mpn_halfgcd_matrix_mul_1(halfgcd_matrix *, const halfgcd_matrix1 *, mp_ptr) ZRV_NOEXCEPT;
+#define mpn_halfgcd_matrix_mul __zrvn_halfgcd_matrix_mul
+void mpn_halfgcd_matrix_mul(halfgcd_matrix *, const halfgcd_matrix *, mp_ptr) ZRV_NOEXCEPT;
+#define mpn_halfgcd_matrix_adjust __zrvn_halfgcd_matrix_adjust
+mp_size_t mpn_halfgcd_matrix_adjust(const halfgcd_matrix *, mp_size_t, mp_ptr, mp_ptr, mp_size_t, mp_ptr) ZRV_NOEXCEPT;
+#define mpn_matrix2x2_mul __zrvn_matrix2x2_mul
+void mpn_matrix2x2_mul(mp_ptr, mp_ptr, mp_ptr, mp_ptr, mp_size_t, mp_srcptr, mp_srcptr, mp_srcptr, mp_srcptr,
+                       mp_size_t, mp_ptr) ZRV_NOEXCEPT;
+#define mpn_matrix2x2_mul_itch __zrvn_matrix2x2_mul_itch
+mp_size_t mpn_matrix2x2_mul_itch(mp_size_t, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_halfgcd_step __zrvn_halfgcd_step
+mp_size_t mpn_halfgcd_step(mp_size_t, mp_ptr, mp_ptr, mp_size_t, halfgcd_matrix *, mp_ptr) ZRV_NOEXCEPT;
+#define mpn_halfgcd __zrvn_halfgcd
+mp_size_t mpn_halfgcd(mp_ptr, mp_ptr, mp_size_t, halfgcd_matrix *, mp_ptr) ZRV_NOEXCEPT;
+#define mpn_halfgcd_itch __zrvn_halfgcd_itch
+mp_size_t mpn_halfgcd_itch(mp_size_t) ZRV_NOEXCEPT;
+#define mpn_halfgcd_appr __zrvn_halfgcd_appr
+int mpn_halfgcd_appr(mp_ptr, mp_ptr, mp_size_t, halfgcd_matrix *, mp_ptr) ZRV_NOEXCEPT;
+#define mpn_halfgcd_appr_itch __zrvn_halfgcd_appr_itch
+mp_size_t mpn_halfgcd_appr_itch(mp_size_t) ZRV_NOEXCEPT;
+#define mpn_halfgcd_reduce __zrvn_halfgcd_reduce
+mp_size_t mpn_halfgcd_reduce(halfgcd_matrix *, mp_ptr, mp_ptr, mp_size_t, mp_size_t, mp_ptr) ZRV_NOEXCEPT;
+#define mpn_halfgcd_reduce_itch __zrvn_halfgcd_reduce_itch
+mp_size_t mpn_halfgcd_reduce_itch(mp_size_t, mp_size_t) ZRV_NOEXCEPT;
+
 #define mpn_gcdext_limb __zrvn_gcdext_limb
 mp_limb_t mpn_gcdext_limb(mp_limb_signed_t *, mp_limb_signed_t *, mp_limb_t, mp_limb_t) ZRV_NOEXCEPT;
+#define mpn_gcdext_lehmer __zrvn_gcdext_lehmer
+mp_size_t mpn_gcdext_lehmer(mp_ptr, mp_ptr, mp_size_t *, mp_ptr, mp_ptr, mp_size_t, mp_ptr) ZRV_NOEXCEPT;
+#define mpn_gcdext __zrvn_gcdext
+mp_size_t mpn_gcdext(mp_ptr, mp_ptr, mp_size_t *, mp_ptr, mp_size_t, mp_ptr, mp_size_t) ZRV_NOEXCEPT;
 
 /* ------------------------------------------------------------------ */
 /* Integers                                                             */
@@ -539,6 +580,14 @@ mp_bitcnt_t mpz_popcount(mpz_srcptr) ZRV_NOEXCEPT;
 mp_bitcnt_t mpz_hamdist(mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
 
 /* @@ mpz: gcd @@ */
+#define mpz_gcd __zrvz_gcd
+void mpz_gcd(mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+#define mpz_lcm __zrvz_lcm
+void mpz_lcm(mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+#define mpz_gcdext __zrvz_gcdext
+void mpz_gcdext(mpz_ptr, mpz_ptr, mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+#define mpz_invert __zrvz_invert
+int mpz_invert(mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
 
 /* Record accessors as macros (no function call). */
 #define mpz_sgn(Z) ((Z)->_mp_size < 0 ? -1 : (Z)->_mp_size > 0)

@@ -1,0 +1,150 @@
+// GCD of a vector and a limb, and of two vectors.
+//
+// Vector by limb.  The common power of two is counted first; the vector is
+// then reduced modulo the odd part of the limb, by the general remainder
+// for long vectors and by the Hensel residue for short ones (the residue
+// differs from the remainder by a power of B modulo v, harmless because B
+// is prime to the odd v), and the two limbs finish by the binary loop.
+//
+// Two vectors.  Three regimes, largest first:
+//
+//   Half-GCD (n >= GCD_HALFGCD_MIN).  The top n - p limbs, p = floor(2n/3),
+//   go through the half-GCD, which returns a matrix M and the top limbs
+//   reduced to about half their size; M^-1 is then applied to the low p
+//   limbs (matrix adjustment), which removes about n/3 limbs from both
+//   operands for the price of a few products.  Splitting at 2n/3 rather
+//   than n/2 keeps the products unbalanced in the cheap direction.
+//
+//   Lehmer (2 < n).  The top 128 bits at a common shift give a single-limb
+//   matrix (mpn_halfgcd_2limb), applied to the whole operands in one pass;
+//   each step removes about one limb.
+//
+//   Tail (n <= 2).  Double-limb and single-limb binary GCD.
+//
+// When a matrix step gives nothing (operands of very different size, or
+// very close), the subtract-and-divide step takes over; it may also find
+// the GCD, which its hook copies to gp.
+//
+// At least one operand is odd on entry and every reduction is unimodular,
+// so at least one operand stays odd; the tail relies on this.
+
+#include "mpn/gcd.h"
+#include "mpn/thresholds.h"
+
+using namespace zrv;
+
+extern "C" {
+
+// gcd({up, n}, v); n >= 1, {up, n} != 0, v != 0.
+mp_limb_t __zrvn_gcd_1(mp_srcptr up, mp_size_t n, mp_limb_t v) noexcept {
+  ZRV_ASSERT(n >= 1 && v != 0);
+  int z = count_trailing_zeros(v);
+  v >>= z;
+  limb u;
+  if (n >= 2) {
+    if (up[0] != 0) z = std::min(z, count_trailing_zeros(up[0]));
+    limb r = n >= GCD_1_MOD_1_MIN ? mpn_mod_1(up, n, v) : mpn_hensel_residue_limb(up, n, v, 0);
+    if (r == 0) return v << z;
+    u = r >> count_trailing_zeros(r);
+  } else {
+    u = up[0];
+    ZRV_ASSERT(u != 0);
+    int zu = count_trailing_zeros(u);
+    z = std::min(z, zu);
+    u >>= zu;
+    if (u < v) std::swap(u, v);
+    // A large quotient costs many binary steps; one division removes it.
+    if ((u >> 16) > v) {
+      u %= v;
+      if (u == 0) return v << z;
+      u >>= count_trailing_zeros(u);
+    }
+  }
+  return mpn_gcd_odd_1(u, v) << z;
+}
+
+// {gp, result} = gcd({up, un}, {vp, n}); un >= n >= 1, vp[n - 1] != 0, at
+// least one operand odd.  Both operands are destroyed; gp needs n limbs and
+// may equal vp.
+mp_size_t __zrvn_gcd(mp_ptr gp, mp_ptr up, mp_size_t un, mp_ptr vp, mp_size_t n) noexcept {
+  ZRV_ASSERT(un >= n && n >= 1 && vp[n - 1] != 0);
+  ZRV_ASSERT(((up[0] | vp[0]) & 1) == 1);
+  TmpScope tmp;
+
+  // Step 1: one scratch block for the whole call.
+  mp_size_t talloc = n;  // subtract-and-divide quotient
+  if (un > n) talloc = std::max(talloc, un - n + 1);
+  if (n >= GCD_HALFGCD_MIN) {
+    mp_size_t p = 2 * n / 3;
+    mp_size_t need = halfgcd_matrix_itch(n - p) + std::max(mpn_halfgcd_itch(n - p), p + n - 1);
+    talloc = std::max(talloc, need);
+  }
+  mp_ptr tp = ZRV_TMP_LIMBS(tmp, talloc);
+
+  // Step 2: bring u down to n limbs.
+  if (un > n) {
+    mpn_tdiv_qr(tp, up, 0, up, un, vp, n);
+    if (mpn_zero_p(up, n)) {
+      mpn_copyi(gp, vp, n);
+      return n;
+    }
+  }
+
+  gcd_store_context ctx{gp, 0};
+
+  // Step 3: half-GCD reductions.
+  while (n >= GCD_HALFGCD_MIN) {
+    mp_size_t p = 2 * n / 3;
+    halfgcd_matrix M;
+    mpn_halfgcd_matrix_init(&M, n - p, tp);
+    mp_ptr scratch = tp + halfgcd_matrix_itch(n - p);
+    mp_size_t nn = mpn_halfgcd(up + p, vp + p, n - p, &M, scratch);
+    if (nn > 0) {
+      n = mpn_halfgcd_matrix_adjust(&M, p + nn, up, vp, p, scratch);
+    } else {
+      n = mpn_gcd_subtract_divide_step(up, vp, n, 0, gcd_store_hook, &ctx, tp);
+      if (n == 0) return ctx.gn;
+    }
+  }
+
+  // Step 4: Lehmer steps.  The product goes to the scratch, which then
+  // takes u's place.
+  while (n > 2) {
+    limb ah, al, bh, bl;
+    top_two_limbs(up, vp, n, ah, al, bh, bl);
+    halfgcd_matrix1 M;
+    if (mpn_halfgcd_2limb(ah, al, bh, bl, &M)) {
+      n = mpn_matrix1_inverse_mul_vector(&M, tp, up, vp, n);
+      std::swap(up, tp);
+    } else {
+      n = mpn_gcd_subtract_divide_step(up, vp, n, 0, gcd_store_hook, &ctx, tp);
+      if (n == 0) return ctx.gn;
+    }
+  }
+
+  // Step 5: two limbs or one; make u the odd operand.
+  if ((up[0] & 1) == 0) std::swap(up, vp);
+  ZRV_ASSERT(up[0] & 1);
+  if (n == 1) {
+    ZRV_ASSERT(vp[0] != 0);
+    gp[0] = mpn_gcd_odd_1(up[0], vp[0] >> count_trailing_zeros(vp[0]));
+    return 1;
+  }
+  limb v0 = vp[0], v1 = vp[1];
+  if (v0 == 0) {
+    v0 = v1;
+    v1 = 0;
+  }
+  ZRV_ASSERT(v0 != 0);
+  if ((v0 & 1) == 0) {
+    int c = count_trailing_zeros(v0);
+    v0 = (v0 >> c) | (v1 << (LIMB_BITS - c));
+    v1 >>= c;
+  }
+  mp_double_limb_t g = mpn_gcd_odd_2(up[1], up[0], v1, v0);
+  gp[0] = g.d0;
+  gp[1] = g.d1;
+  return 1 + (g.d1 != 0);
+}
+
+}  // extern "C"
