@@ -152,6 +152,39 @@ inline Vec ref_gcd(Vec a, Vec b) {
   return r;
 }
 
+// Coprime p > q >= 1 with p of about n limbs, built from a continued
+// fraction: consecutive convergent numerators are coprime, so the GCD of
+// G p and G q is exactly G.  Partial quotients: 0 random limbs, 1 small
+// (1 to 3: Fibonacci-like, Euclid's worst case), 2 mixed runs with an
+// occasional multi-limb quotient (forcing the subtract-and-divide path).
+inline void coprime_pair(Rng &r, mp_size_t n, int style, Vec &p, Vec &q) {
+  p = {1};
+  q = {};
+  while (norm(p) < n) {
+    Vec quot;
+    switch (style) {
+      case 0:
+        quot = {r.next() | 1};
+        break;
+      case 1:
+        quot = {1 + r.below(3)};
+        break;
+      default: {
+        uint64_t k = r.below(100);
+        if (k < 2)
+          quot = random_vec(r, 1 + static_cast<mp_size_t>(r.below(static_cast<uint64_t>(n / 4 + 2))));
+        else if (k < 60)
+          quot = {1 + r.below(3)};
+        else
+          quot = {r.next() >> r.below(64) | 1};
+      }
+    }
+    Vec next = ref_add(ref_mul(quot, p), q);
+    q = p;
+    p = next;
+  }
+}
+
 // A scratch area of n limbs with canary limbs on both sides.
 struct Guarded {
   static constexpr limb CANARY = 0x5ca1ab1edeadbeefULL;
