@@ -1,12 +1,6 @@
-// GCD of a vector and a limb, and of two vectors.
+// GCD of two limb vectors.
 //
-// Vector by limb.  The common power of two is counted first; the vector is
-// then reduced modulo the odd part of the limb, by the general remainder
-// for long vectors and by the Hensel residue for short ones (the residue
-// differs from the remainder by a power of B modulo v, harmless because B
-// is prime to the odd v), and the two limbs finish by the binary loop.
-//
-// Two vectors.  Three regimes, largest first:
+// Three regimes, largest first:
 //
 //   Half-GCD (n >= GCD_HALFGCD_MIN).  The top n - p limbs, p = floor(2n/3),
 //   go through the half-GCD, which returns a matrix M and the top limbs
@@ -34,34 +28,6 @@
 using namespace zrv;
 
 extern "C" {
-
-// gcd({up, n}, v); n >= 1, {up, n} != 0, v != 0.
-mp_limb_t __zrvn_gcd_1(mp_srcptr up, mp_size_t n, mp_limb_t v) noexcept {
-  ZRV_ASSERT(n >= 1 && v != 0);
-  int z = count_trailing_zeros(v);
-  v >>= z;
-  limb u;
-  if (n >= 2) {
-    if (up[0] != 0) z = std::min(z, count_trailing_zeros(up[0]));
-    limb r = n >= GCD_1_MOD_1_MIN ? mpn_mod_1(up, n, v) : mpn_hensel_residue_limb(up, n, v, 0);
-    if (r == 0) return v << z;
-    u = r >> count_trailing_zeros(r);
-  } else {
-    u = up[0];
-    ZRV_ASSERT(u != 0);
-    int zu = count_trailing_zeros(u);
-    z = std::min(z, zu);
-    u >>= zu;
-    if (u < v) std::swap(u, v);
-    // A large quotient costs many binary steps; one division removes it.
-    if ((u >> 16) > v) {
-      u %= v;
-      if (u == 0) return v << z;
-      u >>= count_trailing_zeros(u);
-    }
-  }
-  return mpn_gcd_odd_1(u, v) << z;
-}
 
 // {gp, result} = gcd({up, un}, {vp, n}); un >= n >= 1, vp[n - 1] != 0, at
 // least one operand odd.  Both operands are destroyed; gp needs n limbs and

@@ -29,6 +29,9 @@ struct gcdext_context {
   mp_ptr tp;         // scratch for quotient products
 };
 
+// Writes -u0 (take0) or +u1, normalised, as the cofactor at ctx->up.
+void gcdext_store_cofactor(gcdext_context *ctx, bool take0) noexcept;
+
 // Records quotients into the cofactors, or stores the GCD and the cofactor.
 void gcdext_hook(void *ctx, mp_srcptr gp, mp_size_t gn, mp_srcptr qp, mp_size_t qn, int d) noexcept;
 

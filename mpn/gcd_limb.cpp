@@ -1,4 +1,5 @@
-// GCDs of single and double limbs and the single-limb extended Euclid.
+// GCDs of single and double limbs and of a vector and a limb, and the
+// single-limb extended Euclid.
 //
 // Binary GCD of odd numbers.  For odd u != v, gcd(u, v) = gcd(min, |u - v|),
 // and |u - v| is even, so its trailing zeros can be stripped without
@@ -7,10 +8,17 @@
 // minimum and the absolute difference are formed with masks, so the loop
 // has a single, well predicted branch.
 //
+// Vector by limb.  The common power of two is counted first; the vector is
+// then reduced modulo the odd part of the limb, by the general remainder
+// for long vectors and by the Hensel residue for short ones (the residue
+// differs from the remainder by a power of B modulo v, harmless because B
+// is prime to the odd v), and the two limbs finish by the binary loop.
+//
 // Extended Euclid on limbs.  Division-based: the binary form would need
 // its cofactors corrected by halvings modulo the other operand, which
 // costs more than the divisions it saves at this size.
 
+#include "mpn/thresholds.h"
 #include "zrv-impl.h"
 
 using namespace zrv;
@@ -71,6 +79,34 @@ mp_double_limb_t __zrvn_gcd_odd_2(mp_limb_t u1, mp_limb_t u0, mp_limb_t v1, mp_l
     }
   }
   return {__zrvn_gcd_odd_1(u0, v0), 0};
+}
+
+// gcd({up, n}, v); n >= 1, {up, n} != 0, v != 0.
+mp_limb_t __zrvn_gcd_1(mp_srcptr up, mp_size_t n, mp_limb_t v) noexcept {
+  ZRV_ASSERT(n >= 1 && v != 0);
+  int z = count_trailing_zeros(v);
+  v >>= z;
+  limb u;
+  if (n >= 2) {
+    if (up[0] != 0) z = std::min(z, count_trailing_zeros(up[0]));
+    limb r = n >= GCD_1_MOD_1_MIN ? mpn_mod_1(up, n, v) : mpn_hensel_residue_limb(up, n, v, 0);
+    if (r == 0) return v << z;
+    u = r >> count_trailing_zeros(r);
+  } else {
+    u = up[0];
+    ZRV_ASSERT(u != 0);
+    int zu = count_trailing_zeros(u);
+    z = std::min(z, zu);
+    u >>= zu;
+    if (u < v) std::swap(u, v);
+    // A large quotient costs many binary steps; one division removes it.
+    if ((u >> 16) > v) {
+      u %= v;
+      if (u == 0) return v << z;
+      u >>= count_trailing_zeros(u);
+    }
+  }
+  return __zrvn_gcd_odd_1(u, v) << z;
 }
 
 // g = gcd(u, v) with g = s u + t v; u, v != 0.

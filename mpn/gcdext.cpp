@@ -125,42 +125,30 @@ mp_size_t __zrvn_gcdext(mp_ptr gp, mp_ptr up, mp_size_t *usize, mp_ptr ap, mp_si
   tp += 2 * ualloc;
   mpn_zero(u0, 2 * ualloc);
   gcdext_context ctx{gp, 0, up, usize, 0, u0, u1, nullptr};
-  mp_size_t un;
 
-  // Step 5: first reduction from the identity row.
-  {
-    mp_size_t p = n / 2;
+  // Steps 5 and 6: half-GCD reductions.  The first starts from the
+  // identity row, so the row becomes the matrix's second row; later ones
+  // multiply the row by the matrix.  A failed half-GCD falls back on the
+  // subtract-and-divide step, with the hook updating the row.
+  u1[0] = 1;
+  mp_size_t un = 1;
+  for (bool first = true; first || n >= GCDEXT_HALFGCD_MIN; first = false) {
+    mp_size_t p = first ? n / 2 : n / 3;
     halfgcd_matrix M;
     mpn_halfgcd_matrix_init(&M, n - p, tp);
     mp_ptr scratch = tp + halfgcd_matrix_itch(n - p);
     mp_size_t nn = mpn_halfgcd(ap + p, bp + p, n - p, &M, scratch);
     if (nn > 0) {
       n = mpn_halfgcd_matrix_adjust(&M, p + nn, ap, bp, p, scratch);
-      un = M.size;
-      mpn_copyi(u0, M.p10, un);
-      mpn_copyi(u1, M.p11, un);
-      while ((u0[un - 1] | u1[un - 1]) == 0) --un;
-    } else {
-      u1[0] = 1;
-      ctx.un = 1;
-      ctx.tp = tp + n;
-      n = mpn_gcd_subtract_divide_step(ap, bp, n, 0, gcdext_hook, &ctx, tp);
-      if (n == 0) return ctx.gn;
-      un = ctx.un;
-    }
-  }
-
-  // Step 6: further reductions, multiplying the row by each matrix.
-  while (n >= GCDEXT_HALFGCD_MIN) {
-    mp_size_t p = n / 3;
-    halfgcd_matrix M;
-    mpn_halfgcd_matrix_init(&M, n - p, tp);
-    mp_ptr scratch = tp + halfgcd_matrix_itch(n - p);
-    mp_size_t nn = mpn_halfgcd(ap + p, bp + p, n - p, &M, scratch);
-    if (nn > 0) {
-      n = mpn_halfgcd_matrix_adjust(&M, p + nn, ap, bp, p, scratch);
-      mpn_copyi(scratch, u0, un);
-      un = matrix_mul_row(&M, u0, scratch, u1, un, scratch + un);
+      if (first) {
+        un = M.size;
+        mpn_copyi(u0, M.p10, un);
+        mpn_copyi(u1, M.p11, un);
+        while ((u0[un - 1] | u1[un - 1]) == 0) --un;
+      } else {
+        mpn_copyi(scratch, u0, un);
+        un = matrix_mul_row(&M, u0, scratch, u1, un, scratch + un);
+      }
     } else {
       ctx.un = un;
       ctx.tp = tp + n;
@@ -174,11 +162,7 @@ mp_size_t __zrvn_gcdext(mp_ptr gp, mp_ptr up, mp_size_t *usize, mp_ptr ap, mp_si
   // Step 7: equal operands; ties take +u1.
   if (mpn_cmp(ap, bp, n) == 0) {
     mpn_copyi(gp, ap, n);
-    bool take0 = mpn_cmp(u0, u1, un) < 0;
-    mp_srcptr src = take0 ? u0 : u1;
-    mp_size_t sn = normalize(src, un);
-    mpn_copyi(up, src, sn);
-    *usize = take0 ? -sn : sn;
+    gcdext_store_cofactor(&ctx, mpn_cmp(u0, u1, un) < 0);
     return n;
   }
 
@@ -194,8 +178,7 @@ mp_size_t __zrvn_gcdext(mp_ptr gp, mp_ptr up, mp_size_t *usize, mp_ptr ap, mp_si
   mp_size_t u0n = normalize(u0, un);
   if (lsize == 0) {
     // g = b: the cofactor is -u0.
-    mpn_copyi(up, u0, u0n);
-    *usize = -u0n;
+    gcdext_store_cofactor(&ctx, true);
     return gn;
   }
   mp_size_t ln = lsize < 0 ? -lsize : lsize;

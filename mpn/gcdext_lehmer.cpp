@@ -22,19 +22,14 @@
 
 using namespace zrv;
 
-namespace {
+namespace zrv {
 
-// Writes -u0 (take0) or +u1 as the cofactor.
-void store_cofactor(gcdext_context *ctx, bool take0) {
+void gcdext_store_cofactor(gcdext_context *ctx, bool take0) noexcept {
   mp_srcptr src = take0 ? ctx->u0 : ctx->u1;
   mp_size_t n = normalize(src, ctx->un);
   mpn_copyi(ctx->up, src, n);
   *ctx->usize = take0 ? -n : n;
 }
-
-}  // namespace
-
-namespace zrv {
 
 void gcdext_hook(void *p, mp_srcptr gp, mp_size_t gn, mp_srcptr qp, mp_size_t qn, int d) noexcept {
   auto *ctx = static_cast<gcdext_context *>(p);
@@ -44,7 +39,7 @@ void gcdext_hook(void *p, mp_srcptr gp, mp_size_t gn, mp_srcptr qp, mp_size_t qn
     ctx->gn = gn;
     // Equal operands: take the smaller cofactor.
     if (d < 0) d = mpn_cmp(ctx->u0, ctx->u1, un) < 0;
-    store_cofactor(ctx, d == 1);
+    gcdext_store_cofactor(ctx, d == 1);
     return;
   }
 
@@ -140,7 +135,7 @@ mp_size_t __zrvn_gcdext_lehmer(mp_ptr gp, mp_ptr up, mp_size_t *usize, mp_ptr ap
   // Step 4: equal limbs.
   if (ap[0] == bp[0]) {
     gp[0] = ap[0];
-    store_cofactor(&ctx, mpn_cmp(u0, u1, un) < 0);
+    gcdext_store_cofactor(&ctx, mpn_cmp(u0, u1, un) < 0);
     return 1;
   }
 
@@ -148,11 +143,11 @@ mp_size_t __zrvn_gcdext_lehmer(mp_ptr gp, mp_ptr up, mp_size_t *usize, mp_ptr ap
   mp_limb_signed_t s, t;
   gp[0] = mpn_gcdext_limb(&s, &t, ap[0], bp[0]);
   if (s == 0) {
-    store_cofactor(&ctx, true);
+    gcdext_store_cofactor(&ctx, true);
     return 1;
   }
   if (t == 0) {
-    store_cofactor(&ctx, false);
+    gcdext_store_cofactor(&ctx, false);
     return 1;
   }
   // s and t have opposite signs: |S| = |s| u1 + |t| u0, negative with s.

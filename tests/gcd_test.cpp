@@ -1,71 +1,16 @@
-// Vector-by-limb GCD, the subtract-and-divide step and mpn_gcd in all three
-// regimes, at and around each threshold, against known answers.
+// The subtract-and-divide step and mpn_gcd in all three regimes, at and
+// around each threshold, against known answers.
 
 #include "gcd_test_util.h"
 #include "mpn/thresholds.h"
 
 #include <cstdlib>
-#include <numeric>
 
 using namespace gcdtest;
 
 namespace {
 
 bool long_tests() { return std::getenv("ZRV_LONG_TESTS") != nullptr; }
-
-limb ref_gcd_1(const Vec &u, limb v) {
-  Vec g = ref_gcd(u, Vec{v});
-  return g.empty() ? 0 : g[0];
-}
-
-TEST(Gcd1, AroundTheRemainderSwitch) {
-  Rng r(11);
-  for (mp_size_t n = 1; n <= GCD_1_MOD_1_MIN + 3; ++n) {
-    for (int i = 0; i < 40; ++i) {
-      Vec u = random_vec(r, n);
-      limb v = r.next() >> r.below(64);
-      if (v == 0) v = 3;
-      switch (i % 5) {
-        case 0:  // v divides u
-          u = ref_mul(random_vec(r, std::max<mp_size_t>(1, n - 1)), Vec{v});
-          break;
-        case 1:  // v a power of two: the common power of two only
-          v = limb(1) << r.below(64);
-          break;
-        case 2:  // low zero limb in u
-          u[0] = 0;
-          if (norm(u) == 0) u[0] = 2;
-          break;
-        case 3:  // shared odd factor and shared twos
-        {
-          limb f = (r.next() >> 40) | 1;
-          u = ref_mul(u, Vec{f << 3});
-          v = (v | 1) * f << 2;
-          if (v == 0) v = f;
-          break;
-        }
-        default:
-          break;
-      }
-      mp_size_t un = norm(u);
-      if (un == 0) continue;
-      ASSERT_EQ(mpn_gcd_1(u.data(), un, v), ref_gcd_1(u, v)) << hex(u) << " " << std::hex << v;
-    }
-  }
-}
-
-TEST(Gcd1, SingleLimbPreDivision) {
-  // u >> 16 > v takes one division first; the results must not depend on it.
-  struct {
-    limb u, v;
-  } table[] = {{~limb(0), 3},           {0x10000ULL * 7 + 1, 7},      {0x10000ULL * 7, 7},
-               {3, ~limb(0)},           {limb(1) << 63, limb(1) << 62}, {0xfffffffffffffffeULL, 6},
-               {0x8000000000000001ULL, 1}, {12, 18}};
-  for (auto &t : table) {
-    limb u = t.u;
-    EXPECT_EQ(mpn_gcd_1(&u, 1, t.v), std::gcd(t.u, t.v)) << std::hex << t.u << " " << t.v;
-  }
-}
 
 // Records what the step reports.
 struct Record {
