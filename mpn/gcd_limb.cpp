@@ -18,7 +18,6 @@
 // its cofactors corrected by halvings modulo the other operand, which
 // costs more than the divisions it saves at this size.
 
-#include "mpn/thresholds.h"
 #include "zrv-impl.h"
 
 using namespace zrv;
@@ -89,7 +88,8 @@ mp_limb_t __zrvn_gcd_1(mp_srcptr up, mp_size_t n, mp_limb_t v) noexcept {
   limb u;
   if (n >= 2) {
     if (up[0] != 0) z = std::min(z, count_trailing_zeros(up[0]));
-    limb r = n >= GCD_1_MOD_1_MIN ? mpn_mod_1(up, n, v) : mpn_hensel_residue_limb(up, n, v, 0);
+    // Below GCD_1_MOD_1_MIN limbs the Hensel residue will take over.
+    limb r = mpn_mod_1(up, n, v);
     if (r == 0) return v << z;
     u = r >> count_trailing_zeros(r);
   } else {

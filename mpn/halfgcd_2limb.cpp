@@ -176,12 +176,28 @@ done:
 // (r; b) <- (u00 a + u10 b; u01 a + u11 b) on n limbs; rp and bp need n + 1
 // limbs, rp distinct from ap and bp.  Returns n + 1 if a carry limb is
 // non-zero, else n.
+//
+// Both rows in one pass: each product pair is summed with two carry limbs
+// (u a + c fits 128 bits, and so does u' b + low + c'), which halves the
+// memory traffic of four separate multiply passes.
 mp_size_t __zrvn_matrix1_mul_vector(const halfgcd_matrix1 *M, mp_ptr rp, mp_srcptr ap, mp_ptr bp,
                                     mp_size_t n) noexcept {
-  limb h0 = mpn_mul_1(rp, ap, n, M->u00);
-  h0 += mpn_addmul_1(rp, bp, n, M->u10);
-  limb h1 = mpn_mul_1(bp, bp, n, M->u11);
-  h1 += mpn_addmul_1(bp, ap, n, M->u01);
+  const limb u00 = M->u00, u01 = M->u01, u10 = M->u10, u11 = M->u11;
+  limb cr0 = 0, cr1 = 0, cb0 = 0, cb1 = 0;
+  for (mp_size_t i = 0; i < n; ++i) {
+    limb a = ap[i], b = bp[i];
+    u128 r = u128(u00) * a + cr0;
+    cr0 = limb(r >> 64);
+    r = u128(u10) * b + limb(r) + cr1;
+    cr1 = limb(r >> 64);
+    u128 t = u128(u01) * a + cb0;
+    cb0 = limb(t >> 64);
+    t = u128(u11) * b + limb(t) + cb1;
+    cb1 = limb(t >> 64);
+    rp[i] = limb(r);
+    bp[i] = limb(t);
+  }
+  limb h0 = cr0 + cr1, h1 = cb0 + cb1;
   rp[n] = h0;
   bp[n] = h1;
   return n + ((h0 | h1) != 0);
@@ -190,14 +206,29 @@ mp_size_t __zrvn_matrix1_mul_vector(const halfgcd_matrix1 *M, mp_ptr rp, mp_srcp
 // (r; b) <- M^-1 (a; b) = (u11 a - u01 b; u00 b - u10 a) on n limbs; rp
 // distinct from ap and bp.  The results are non-negative and below B^n,
 // so the high words cancel.  Returns n - 1 if both top limbs are zero.
+//
+// One pass: each result limb is the low word of the first product minus
+// the low word of the second, with the two high words carried separately
+// and a borrow between them.
 mp_size_t __zrvn_matrix1_inverse_mul_vector(const halfgcd_matrix1 *M, mp_ptr rp, mp_srcptr ap, mp_ptr bp,
                                             mp_size_t n) noexcept {
-  [[maybe_unused]] limb h0 = mpn_mul_1(rp, ap, n, M->u11);
-  h0 -= mpn_submul_1(rp, bp, n, M->u01);
-  ZRV_ASSERT(h0 == 0);
-  [[maybe_unused]] limb h1 = mpn_mul_1(bp, bp, n, M->u00);
-  h1 -= mpn_submul_1(bp, ap, n, M->u10);
-  ZRV_ASSERT(h1 == 0);
+  const limb u00 = M->u00, u01 = M->u01, u10 = M->u10, u11 = M->u11;
+  limb pr = 0, qr = 0, br = 0, pb = 0, qb = 0, bb = 0;
+  for (mp_size_t i = 0; i < n; ++i) {
+    limb a = ap[i], b = bp[i];
+    u128 p = u128(u11) * a + pr;
+    u128 q = u128(u01) * b + qr;
+    pr = limb(p >> 64);
+    qr = limb(q >> 64);
+    rp[i] = subb(limb(p), limb(q), br, br);
+    p = u128(u00) * b + pb;
+    q = u128(u10) * a + qb;
+    pb = limb(p >> 64);
+    qb = limb(q >> 64);
+    bp[i] = subb(limb(p), limb(q), bb, bb);
+  }
+  ZRV_ASSERT(pr - qr - br == 0);
+  ZRV_ASSERT(pb - qb - bb == 0);
   return n - ((rp[n - 1] | bp[n - 1]) == 0);
 }
 
