@@ -299,6 +299,42 @@ mp_size_t mpn_newton_block_size(mp_size_t, mp_size_t, int) ZRV_NOEXCEPT;
 mp_limb_t mpn_reciprocal_approx(mp_ptr, mp_srcptr, mp_size_t, mp_ptr) ZRV_NOEXCEPT;
 #define mpn_reciprocal_approx_scratch __zrvn_reciprocal_approx_scratch
 mp_size_t mpn_reciprocal_approx_scratch(mp_size_t) ZRV_NOEXCEPT;
+#define mpn_hensel_residue_limb __zrvn_hensel_residue_limb
+mp_limb_t mpn_hensel_residue_limb(mp_srcptr, mp_size_t, mp_limb_t, mp_limb_t) ZRV_NOEXCEPT;
+#define mpn_hensel_q_schoolbook __zrvn_hensel_q_schoolbook
+void mpn_hensel_q_schoolbook(mp_ptr, mp_ptr, mp_size_t, mp_srcptr, mp_size_t, mp_limb_t) ZRV_NOEXCEPT;
+#define mpn_hensel_qr_schoolbook __zrvn_hensel_qr_schoolbook
+mp_limb_t mpn_hensel_qr_schoolbook(mp_ptr, mp_ptr, mp_size_t, mp_srcptr, mp_size_t, mp_limb_t) ZRV_NOEXCEPT;
+#define mpn_hensel_q_dc __zrvn_hensel_q_dc
+void mpn_hensel_q_dc(mp_ptr, mp_ptr, mp_size_t, mp_srcptr, mp_size_t, mp_limb_t, mp_ptr) ZRV_NOEXCEPT;
+#define mpn_hensel_qr_dc __zrvn_hensel_qr_dc
+mp_limb_t mpn_hensel_qr_dc(mp_ptr, mp_ptr, mp_size_t, mp_srcptr, mp_size_t, mp_limb_t, mp_ptr) ZRV_NOEXCEPT;
+#define mpn_hensel_qr_dc_balanced __zrvn_hensel_qr_dc_balanced
+mp_limb_t mpn_hensel_qr_dc_balanced(mp_ptr, mp_ptr, mp_srcptr, mp_size_t, mp_limb_t, mp_ptr) ZRV_NOEXCEPT;
+#define mpn_hensel_q_newton __zrvn_hensel_q_newton
+void mpn_hensel_q_newton(mp_ptr, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t, mp_ptr) ZRV_NOEXCEPT;
+#define mpn_hensel_q_newton_scratch __zrvn_hensel_q_newton_scratch
+mp_size_t mpn_hensel_q_newton_scratch(mp_size_t, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_hensel_qr_newton __zrvn_hensel_qr_newton
+mp_limb_t mpn_hensel_qr_newton(mp_ptr, mp_ptr, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t, mp_ptr) ZRV_NOEXCEPT;
+#define mpn_hensel_qr_newton_scratch __zrvn_hensel_qr_newton_scratch
+mp_size_t mpn_hensel_qr_newton_scratch(mp_size_t, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_hensel_q __zrvn_hensel_q
+void mpn_hensel_q(mp_ptr, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t, mp_ptr) ZRV_NOEXCEPT;
+#define mpn_hensel_q_scratch __zrvn_hensel_q_scratch
+mp_size_t mpn_hensel_q_scratch(mp_size_t, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_hensel_qr __zrvn_hensel_qr
+mp_limb_t mpn_hensel_qr(mp_ptr, mp_ptr, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t, mp_ptr) ZRV_NOEXCEPT;
+#define mpn_hensel_qr_scratch __zrvn_hensel_qr_scratch
+mp_size_t mpn_hensel_qr_scratch(mp_size_t, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_inverse_mod_bpow __zrvn_inverse_mod_bpow
+void mpn_inverse_mod_bpow(mp_ptr, mp_srcptr, mp_size_t, mp_ptr) ZRV_NOEXCEPT;
+#define mpn_inverse_mod_bpow_scratch __zrvn_inverse_mod_bpow_scratch
+mp_size_t mpn_inverse_mod_bpow_scratch(mp_size_t) ZRV_NOEXCEPT;
+#define mpn_div_exact __zrvn_div_exact
+void mpn_div_exact(mp_ptr, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_is_divisible __zrvn_is_divisible
+int mpn_is_divisible(mp_srcptr, mp_size_t, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
 
 /* @@ mpn: radix conversion @@ */
 #define mpn_get_str __zrvn_get_str

@@ -8,6 +8,7 @@
 //   BM_div_qr_newton/n  Newton division alone
 //   BM_mul/n            mpn_mul of n by n limbs
 //   BM_reciprocal/n     mpn_reciprocal_approx of n limbs
+//   BM_div_exact/n      mpn_div_exact of a 2n-limb multiple by n limbs (Hensel)
 //   BM_divrem_1/n, BM_mod_1/n   one-limb divisor, unnormalized
 //
 // Sizes 10 to 10^5 limbs; ZRV_BENCH_HUGE=1 adds 10^6.  The machine is
@@ -111,6 +112,17 @@ void BM_reciprocal(benchmark::State &state) {
   }
 }
 
+void BM_div_exact(benchmark::State &state) {
+  const mp_size_t n = state.range(0);
+  Vec d = random_limbs(n, 6), qv = random_limbs(n, 7), p(static_cast<size_t>(2 * n)), q(static_cast<size_t>(n + 1));
+  d[0] |= 1;
+  mpn_mul(p.data(), d.data(), n, qv.data(), n);
+  for (auto _ : state) {
+    mpn_div_exact(q.data(), p.data(), 2 * n, d.data(), n);
+    benchmark::DoNotOptimize(q.data());
+  }
+}
+
 void BM_divrem_1(benchmark::State &state) {
   const mp_size_t n = state.range(0);
   Vec a = random_limbs(n, 4), q(static_cast<size_t>(n));
@@ -131,5 +143,6 @@ BENCHMARK(BM_div_qr_dc)->Apply(sizes);
 BENCHMARK(BM_div_qr_newton)->Apply(sizes);
 BENCHMARK(BM_mul)->Apply(sizes);
 BENCHMARK(BM_reciprocal)->Apply(sizes);
+BENCHMARK(BM_div_exact)->Apply(sizes);
 BENCHMARK(BM_divrem_1)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_mod_1)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);

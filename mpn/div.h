@@ -66,6 +66,10 @@ void divappr_q_core(mp_ptr q, mp_ptr w, mp_size_t qa, mp_srcptr d, mp_size_t dn,
 // dn + 1 up are zero on return.
 void newton_wrapped_remainder(mp_ptr tp, mp_size_t m, mp_srcptr r, mp_srcptr nb, mp_size_t dn, mp_size_t s);
 
+// -{n, nn} / {d, dn} modulo B^nn by Hensel schoolbook or divide-and-conquer
+// (no caller scratch); d odd, ninv = -1/d[0]; n destroyed.
+void hensel_q_dispatch_small(mp_ptr q, mp_ptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn, limb ninv);
+
 // Is {a, n} >= {b, n}?
 inline bool geq_n(mp_srcptr a, mp_srcptr b, mp_size_t n) { return mpn_cmp(a, b, n) >= 0; }
 

@@ -65,6 +65,30 @@ OpRegistrar div_ops({
        divide(x.r, x.r2, x.c, x.b, false);
        return print_z(x.r) + " " + print_z(x.r2);
      }}},
+    // |a| |b| divided exactly by |b|.
+    {"mpn_div_exact", {2, [](Args &x) {
+       mpz_abs(x.c, x.a);
+       mpz_abs(x.r2, x.b);
+       mpz_mul(x.c, x.c, x.r2);
+       mp_size_t nn = ABSIZ(x.c), dn = ABSIZ(x.b);
+       if (nn < dn) return std::string("0");
+       std::vector<mp_limb_t> qv(static_cast<size_t>(nn - dn + 1));
+       mpn_div_exact(qv.data(), PTR(x.c), nn, PTR(x.b), dn);
+       set_mag(x.r, qv.data(), nn - dn + 1);
+       return print_z(x.r);
+     }}},
+    // Is |b| a divisor of | |a| |b| + s |?
+    {"mpn_is_divisible", {2, [](Args &x) {
+       long s = parse_s(x.extra.at(0));
+       mpz_abs(x.c, x.a);
+       mpz_abs(x.r2, x.b);
+       mpz_mul(x.c, x.c, x.r2);
+       if (s >= 0)
+         mpz_add_ui(x.c, x.c, static_cast<unsigned long>(s));
+       else
+         mpz_sub_ui(x.c, x.c, static_cast<unsigned long>(-(s + 1)) + 1);
+       return ret_int(mpn_is_divisible(PTR(x.c), ABSIZ(x.c), PTR(x.b), ABSIZ(x.b)));
+     }}},
     {"mpn_div_q", {2, [](Args &x) { divide(x.r, x.r2, x.a, x.b, true); return print_z(x.r); }}},
     {"mpn_divrem_1", {1, [](Args &x) {
        mp_limb_t d = parse_u(x.extra.at(0));
