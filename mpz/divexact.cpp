@@ -2,8 +2,9 @@
 // specialised for small positive divisors that the rational layer
 // uses after cancelling a common factor.
 //
-// The divisor must divide the dividend; the quotient of an integer divisor
-// comes from the kernel's general division (its remainder is zero).  With a
+// The divisor must divide the dividend.  Exact division works from the low
+// end (Hensel division), which needs no quotient estimates and no
+// remainder, so it is markedly cheaper than a general division.  With a
 // divisor that does not divide, the quotient is an unspecified value but
 // the record stays well formed.  A zero divisor reaches the
 // division-by-zero routine, as in every other division.
@@ -34,7 +35,7 @@ void __zrvz_divexact(mpz_ptr q, mpz_srcptr n, mpz_srcptr d) noexcept {
   // quotient is formed in temporary space and copied at the end.
   bool aside = q == n || q == d;
   mp_ptr qp = aside ? ZRV_TMP_LIMBS(tmp, qn) : MPZ_ENSURE_ALLOC(q, qn);
-  __zrvn_tdiv_qr(qp, ZRV_TMP_LIMBS(tmp, dn), 0, n->_mp_d, nn, d->_mp_d, dn);  // remainder 0
+  __zrvn_div_exact(qp, n->_mp_d, nn, d->_mp_d, dn);
   qn = normalize(qp, qn);
   if (aside) __zrvn_copyi(MPZ_ENSURE_ALLOC(q, qn), qp, qn);
   q->_mp_size = static_cast<int>((ns ^ ds) < 0 ? -qn : qn);

@@ -15,37 +15,26 @@
 //  2. One-limb modulus and one-limb c.  With d (or d's odd part, when d has
 //     two limbs and its low zero bits bring it down to one) in a limb, the
 //     question is whether |a| = c' (mod d), where c' = clow for equal signs
-//     and c' = -clow (mod d) otherwise: one mpn_mod_1 decides.
+//     and c' = -clow (mod d) otherwise.  Long a: one mpn_mod_1.  Shorter a:
+//     the power of two in d is already settled by step 1, so d's odd part
+//     is enough, and the Hensel residue of |a| - c' (multiplications only,
+//     no division) is 0 or d exactly when d's odd part divides |a| - c'.
 //
 //  3. Otherwise |a - c| is formed (a subtraction of magnitudes for equal
-//     signs, an addition for opposite ones) and divided by d.
+//     signs, an addition for opposite ones) and tested with the kernel's
+//     divisibility test.
 
+#include "mpn/thresholds.h"
 #include "zrv-impl.h"
 
 using namespace zrv;
-
-namespace {
-
-// Whether {d, dn} divides {a, an} (a normalised, d's top limb non-zero):
-// the remainder of the kernel's division is zero.
-int divides(mp_srcptr a, mp_size_t an, mp_srcptr d, mp_size_t dn) {
-  if (an == 0) return 1;
-  if (an < dn) return 0;
-  TmpScope tmp;
-  mp_ptr qp = ZRV_TMP_LIMBS(tmp, an - dn + 1);
-  mp_ptr rp = ZRV_TMP_LIMBS(tmp, dn);
-  __zrvn_tdiv_qr(qp, rp, 0, a, an, d, dn);
-  return normalize(rp, dn) == 0;
-}
-
-}  // namespace
 
 extern "C" {
 
 int __zrvz_divisible_p(mpz_srcptr n, mpz_srcptr d) noexcept {
   mp_size_t dn = ABSIZ(d), nn = ABSIZ(n);
   if (dn == 0) return nn == 0;
-  return divides(n->_mp_d, nn, d->_mp_d, dn);
+  return __zrvn_is_divisible(n->_mp_d, nn, d->_mp_d, dn);
 }
 
 int __zrvz_congruent_p(mpz_srcptr a, mpz_srcptr c, mpz_srcptr d) noexcept {
@@ -55,7 +44,7 @@ int __zrvz_congruent_p(mpz_srcptr a, mpz_srcptr c, mpz_srcptr d) noexcept {
   mp_size_t asize = a->_mp_size, csize = c->_mp_size;
   mp_size_t an = ABSIZ(a), cn = ABSIZ(c);
   mp_srcptr ap = a->_mp_d, cp = c->_mp_d, dp = d->_mp_d;
-  if (cn == 0) return divides(ap, an, dp, dsize);
+  if (cn == 0) return __zrvn_is_divisible(ap, an, dp, dsize);
 
   // 1. Low bits.
   limb alow = ap[0], clow = cp[0], dlow = dp[0];
@@ -81,8 +70,14 @@ int __zrvz_congruent_p(mpz_srcptr a, mpz_srcptr c, mpz_srcptr d) noexcept {
         clow = clow <= e ? e - clow : 2 * e - clow;
       }
     }
-    limb r = __zrvn_mod_1(ap, an, dlow);
-    return clow < dlow ? r == clow : r == clow % dlow;
+    if (an >= MODEXACT_TO_MOD_1_MIN) {
+      limb r = __zrvn_mod_1(ap, an, dlow);
+      return clow < dlow ? r == clow : r == clow % dlow;
+    }
+    dlow >>= count_trailing_zeros(dlow);  // the power of two passed step 1
+    if (clow >= dlow) clow %= dlow;
+    limb r = __zrvn_hensel_residue_limb(ap, an, dlow, clow);
+    return r == 0 || r == dlow;
   }
 
   // 3. |a - c| into temporary space, then the general test.
@@ -99,7 +94,7 @@ int __zrvz_congruent_p(mpz_srcptr a, mpz_srcptr c, mpz_srcptr d) noexcept {
     xp[an] = __zrvn_add(xp, ap, an, cp, cn);
     xn = an + static_cast<mp_size_t>(xp[an]);
   }
-  return divides(xp, xn, dp, dsize);
+  return __zrvn_is_divisible(xp, xn, dp, dsize);
 }
 
 }  // extern "C"
