@@ -3,11 +3,12 @@
 #   make check     build, then run every test
 #   make sanitize  AddressSanitizer + UndefinedBehaviorSanitizer build in build-sanitize/, same tests
 #   make bench     build and run the benchmarks
+#   make demo      build the calculator evalnum and evaluate an example
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE ?= cmake
 CTEST ?= ctest
 
-.PHONY: all deps build check sanitize bench example clean
+.PHONY: all deps build check sanitize bench example demo clean
 
 all: build
 
@@ -31,6 +32,11 @@ bench: build
 
 example: build
 	./build/example
+
+demo: deps
+	$(CMAKE) -S . -B build -DCMAKE_BUILD_TYPE=Release
+	$(CMAKE) --build build -j $(JOBS) --target evalnum
+	./build/evalnum 'gcd(a,b)*3' '(1 << 100) / 7' -b 16 'ff * ff'
 
 clean:
 	rm -rf build build-sanitize

@@ -737,6 +737,18 @@ typedef struct {
 #define EXPR_ERR_SYNTAX 3  /* any parse error */
 #define EXPR_ERR_RANGE 4   /* argument that must be an unsigned long is not one */
 
+/* Integer front end: evaluates text in signed integers.  mpz_expr takes
+   the variables "a", "b", ... as integer pointers ended by a null pointer;
+   mpz_expr_ex takes an explicit table, text length and 26 variables (null
+   entries are undefined).  Both return an EXPR_* code; result is written
+   only on EXPR_OK. */
+#define mpz_expr_ops __zrvz_expr_ops
+extern const expr_op *const mpz_expr_ops;
+#define mpz_expr __zrvz_expr
+int mpz_expr(mpz_ptr, int, const char *, ...) ZRV_NOEXCEPT;
+#define mpz_expr_ex __zrvz_expr_ex
+int mpz_expr_ex(const expr_op *, mpz_ptr, int, const char *, size_t, mpz_srcptr const[26]) ZRV_NOEXCEPT;
+
 ZRV_EXTERN_C_END
 
 #endif /* ZRV_H */

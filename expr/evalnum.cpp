@@ -1,0 +1,237 @@
+// evalnum: evaluates the expressions given on its command line and prints
+// each result.
+//
+//   evalnum [-z] [-q] [-f] [-p prec] [-b base] expression...
+//
+// Options and expressions are read left to right; each expression is
+// evaluated with the settings in force when it is reached.  -z, -q and -f
+// choose integers, rationals or floats (letters combine: -zq is rationals,
+// the last letter wins), -b N / -bN sets the base of input and output, -p
+// N / -pN the float precision in bits, "--" makes every later argument an
+// expression and "-" is ignored.  Every expression sees the variables
+// a = 55 and b = 99.
+//
+// Each expression prints one line:
+//   "<text>" base <base>: result <value>
+//   "<text>" base <base>: invalid (return code <code>)
+// The exit status is 0 once every argument has been handled, 1 for an
+// option error or a command line without any expression, and 2 when an
+// arithmetic error (a zero divisor, the root of a negative number) stopped
+// an evaluation.  The library signals such an error by recording its kind
+// in __zrv_error_flags and raising SIGFPE; the handler here names the error
+// and the expression on standard error and ends the program.  Standard
+// output is flushed before each evaluation, so no earlier result is lost.
+//
+// Number types are rows of a small table: a type whose front end is not
+// part of this build has a null evaluator and is reported as unavailable.
+
+#include "zrv.h"
+#include "zrv-impl.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+struct settings {
+  char type = 'z';               // 'z', 'q' or 'f'
+  int base = 0;                  // 0: decided by the literal, printed in 10
+  unsigned long precision = 64;  // bits, for floats
+};
+
+// Evaluates text and prints its line; the heading has been printed.
+using run_fn = void (*)(const settings &, const char *text);
+
+void print_code(int code) { std::printf("invalid (return code %d)\n", code); }
+
+int output_base(int base) { return base == 0 ? 10 : base; }
+
+void run_integer(const settings &set, const char *text) {
+  mpz_t result, a, b;
+  mpz_init(result);
+  mpz_init_set_ui(a, 55);
+  mpz_init_set_ui(b, 99);
+  int code = mpz_expr(result, set.base, text, a, b, static_cast<mpz_ptr>(nullptr));
+  std::printf("\"%s\" base %d: ", text, set.base);
+  if (code == EXPR_OK) {
+    std::fputs("result ", stdout);
+    mpz_out_str(stdout, output_base(set.base), result);
+    std::fputc('\n', stdout);
+  } else {
+    print_code(code);
+  }
+  mpz_clear(result);
+  mpz_clear(a);
+  mpz_clear(b);
+}
+
+struct number_type {
+  char letter;
+  const char *name;  // for the message when the type is unavailable
+  run_fn run;        // null: the front end is not built yet
+};
+
+const number_type number_types[] = {
+    {'z', "integer", run_integer},
+    {'q', "rational", nullptr},
+    {'f', "float", nullptr},
+};
+
+// Messages of this program start with its name; the usage line shows the
+// command as it was typed.
+const char *const program = "evalnum";
+
+// ---------------------------------------------------------------------------
+// Arithmetic errors.  The handler runs inside the library's raise(), in the
+// middle of an evaluation: it uses only write() and _exit().
+
+const char *volatile current_text = nullptr;
+
+void write_all(const char *p, size_t n) {
+  while (n > 0) {
+    ssize_t w = write(STDERR_FILENO, p, n);
+    if (w <= 0) return;
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+}
+
+void write_str(const char *s) { write_all(s, std::strlen(s)); }
+
+extern "C" void on_arithmetic_error(int) {
+  const int flags = __zrv_error_flags;
+  const char *what = (flags & ZRV_ERR_DIVIDE_BY_ZERO) != 0     ? "division by zero"
+                     : (flags & ZRV_ERR_SQRT_OF_NEGATIVE) != 0 ? "root of a negative number"
+                                                                    : "arithmetic error";
+  write_str(program);
+  write_str(": ");
+  write_str(what);
+  const char *text = current_text;
+  if (text != nullptr) {
+    write_str(" in \"");
+    write_str(text);
+    write_str("\"");
+  }
+  write_str("\n");
+  _exit(2);
+}
+
+void evaluate(const settings &set, const char *text) {
+  const number_type *t = &number_types[0];  // any other letter is integer
+  for (const number_type &n : number_types)
+    if (n.letter == set.type) t = &n;
+  if (t->run == nullptr) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: %s expressions (-%c) are not available yet\n", program, t->name, t->letter);
+    std::exit(1);
+  }
+  // Results printed so far must reach their destination before an
+  // arithmetic error can end the program from inside the evaluation.
+  std::fflush(stdout);
+  current_text = text;
+  t->run(set, text);
+  current_text = nullptr;
+}
+
+// A decimal int: leading white space and a sign, digits up to the first
+// non-digit, 0 when there are none.  Values beyond the range of int
+// saturate at its ends.
+int read_int(const char *s) {
+  while (std::isspace(static_cast<unsigned char>(*s))) ++s;
+  bool neg = *s == '-';
+  if (*s == '-' || *s == '+') ++s;
+  long long v = 0;
+  for (; *s >= '0' && *s <= '9'; ++s) {
+    v = v * 10 + (*s - '0');
+    if (v > static_cast<long long>(INT_MAX) + 1) v = static_cast<long long>(INT_MAX) + 1;
+  }
+  if (neg) v = -v;
+  if (v > INT_MAX) v = INT_MAX;
+  return static_cast<int>(v);
+}
+
+// The output routine prints in bases 2 to 62 and -36 to -2 (upper-case
+// digits); -1, 0 and 1 print in decimal.
+bool printable_base(int base) { return base >= -36 && base <= 62; }
+
+[[noreturn]] void option_error() {
+  std::fflush(stdout);
+  std::exit(1);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  const char *command = argc > 0 && argv[0] != nullptr ? argv[0] : program;
+  std::signal(SIGFPE, on_arithmetic_error);
+
+  settings set;
+  bool evaluated = false;
+
+  for (int i = 1; i < argc; ++i) {
+    const char *arg = argv[i];
+    if (arg[0] != '-') {
+      evaluate(set, arg);
+      evaluated = true;
+      continue;
+    }
+    for (const char *p = arg + 1;; ++p) {
+      const char c = *p;
+      if (c == '\0') break;
+      if (c == '-') {
+        if (p[1] != '\0') {
+          std::fprintf(stderr, "Unrecognised option --%s\n", p + 1);
+          option_error();
+        }
+        for (++i; i < argc; ++i) {
+          evaluate(set, argv[i]);
+          evaluated = true;
+        }
+        break;
+      }
+      if (c == 'z' || c == 'q' || c == 'f') {
+        set.type = c;
+        continue;
+      }
+      if (c == 'b' || c == 'p') {
+        const char *value = p + 1;
+        if (*value == '\0') {
+          if (i + 1 >= argc) {
+            std::fprintf(stderr, "Need argument for -%c\n", c);
+            option_error();
+          }
+          value = argv[++i];
+        }
+        const int v = read_int(value);
+        if (c == 'b') {
+          if (!printable_base(v)) {
+            std::fprintf(stderr, "Unsupported base %d\n", v);
+            option_error();
+          }
+          set.base = v;
+        } else {
+          set.precision = static_cast<unsigned long>(static_cast<long>(v));
+        }
+        break;
+      }
+      std::fprintf(stderr, "Unrecognised option -%c\n", c);
+      option_error();
+    }
+  }
+
+  if (!evaluated) {
+    std::printf("Usage: %s [-z] [-q] [-f] [-p prec] [-b base] expression...\n", command);
+    option_error();
+  }
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "%s: error writing standard output\n", program);
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,217 @@
+// The evalnum program, run as a separate process: every line it writes to
+// standard output and standard error, and its exit status, compared
+// exactly.  EVALNUM_PATH is the built program (set by the build).
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <string>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+struct Outcome {
+  std::string out, err;
+  int status;  // exit status, or 128 + signal number when killed
+};
+
+// Runs evalnum with argv[0] "evalnum" and the given arguments; stdout_path,
+// when given, replaces the pipe on standard output.
+Outcome run(const std::vector<std::string> &args, const char *stdout_path = nullptr) {
+  int out_pipe[2], err_pipe[2];
+  EXPECT_EQ(pipe(out_pipe), 0);
+  EXPECT_EQ(pipe(err_pipe), 0);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  if (stdout_path != nullptr)
+    posix_spawn_file_actions_addopen(&fa, 1, stdout_path, O_WRONLY, 0);
+  else
+    posix_spawn_file_actions_adddup2(&fa, out_pipe[1], 1);
+  posix_spawn_file_actions_adddup2(&fa, err_pipe[1], 2);
+  posix_spawn_file_actions_addclose(&fa, out_pipe[0]);
+  posix_spawn_file_actions_addclose(&fa, err_pipe[0]);
+
+  std::vector<char *> argv;
+  std::string name = "evalnum";
+  argv.push_back(name.data());
+  std::vector<std::string> copy = args;
+  for (std::string &a : copy) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  pid_t pid;
+  int rc = posix_spawn(&pid, EVALNUM_PATH, &fa, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  close(out_pipe[1]);
+  close(err_pipe[1]);
+  Outcome r{"", "", -1};
+  if (rc != 0) {
+    ADD_FAILURE() << "cannot start " << EVALNUM_PATH;
+    close(out_pipe[0]);
+    close(err_pipe[0]);
+    return r;
+  }
+
+  // Drain both pipes together so a large output cannot block the child.
+  pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
+  std::string *sink[2] = {&r.out, &r.err};
+  int open_fds = 2;
+  char buf[65536];
+  while (open_fds > 0) {
+    if (poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+      ssize_t n = read(fds[i].fd, buf, sizeof buf);
+      if (n > 0) {
+        sink[i]->append(buf, static_cast<size_t>(n));
+      } else {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open_fds;
+      }
+    }
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return r;
+}
+
+struct Expect {
+  std::vector<std::string> args;
+  std::string out, err;
+  int status;
+};
+
+void check(const std::vector<Expect> &cases) {
+  for (const Expect &e : cases) {
+    std::string cmd = "evalnum";
+    for (const std::string &a : e.args) cmd += " '" + a + "'";
+    Outcome r = run(e.args);
+    EXPECT_EQ(r.out, e.out) << cmd;
+    EXPECT_EQ(r.err, e.err) << cmd;
+    EXPECT_EQ(r.status, e.status) << cmd;
+  }
+}
+
+const std::string usage = "Usage: evalnum [-z] [-q] [-f] [-p prec] [-b base] expression...\n";
+
+TEST(Evalnum, UsageWhenNothingIsEvaluated) {
+  check({
+      {{}, usage, "", 1},
+      {{"-z"}, usage, "", 1},
+      {{"-b", "16"}, usage, "", 1},
+      {{"-q", "-f", "-p128"}, usage, "", 1},
+      {{"-"}, usage, "", 1},
+      {{"--"}, usage, "", 1},
+  });
+}
+
+TEST(Evalnum, ResultsAndInvalidLines) {
+  check({
+      {{"1+2"}, "\"1+2\" base 0: result 3\n", "", 0},
+      {{"gcd(a,b)*3"}, "\"gcd(a,b)*3\" base 0: result 33\n", "", 0},
+      {{"1+", "2"}, "\"1+\" base 0: invalid (return code 3)\n\"2\" base 0: result 2\n", "", 0},
+      {{"c"}, "\"c\" base 0: invalid (return code 1)\n", "", 0},
+      {{"1 << -1"}, "\"1 << -1\" base 0: invalid (return code 4)\n", "", 0},
+      {{"", "  "}, "\"\" base 0: invalid (return code 3)\n\"  \" base 0: invalid (return code 3)\n", "", 0},
+      {{" -5", "(-5)*-b"}, "\" -5\" base 0: result -5\n\"(-5)*-b\" base 0: result 495\n", "", 0},
+      {{"-7/2", "x"}, "", "Unrecognised option -7\n", 1},
+      {{"--", "-7/2", "-7%2", "-x"},
+       "\"-7/2\" base 0: result -3\n\"-7%2\" base 0: result -1\n\"-x\" base 0: invalid (return code 1)\n", "", 0},
+      {{"-5"}, "", "Unrecognised option -5\n", 1},
+      {{"--", "-5"}, "\"-5\" base 0: result -5\n", "", 0},
+      {{"-", "3"}, "\"3\" base 0: result 3\n", "", 0},
+  });
+}
+
+TEST(Evalnum, BasesAndCombinedLetters) {
+  check({
+      {{"-b", "16", "ff"}, "\"ff\" base 16: result ff\n", "", 0},
+      {{"-b16", "ff", "$a*$b"}, "\"ff\" base 16: result ff\n\"$a*$b\" base 16: result 1545\n", "", 0},
+      {{"-zb16", "ff"}, "\"ff\" base 16: result ff\n", "", 0},
+      {{"-zb", "2", "101*11"}, "\"101*11\" base 2: result 1111\n", "", 0},
+      {{"-b", " +16", "ff"}, "\"ff\" base 16: result ff\n", "", 0},
+      {{"-b16", "ff", "-b", "0", "ff", "255"},
+       "\"ff\" base 16: result ff\n\"ff\" base 0: invalid (return code 3)\n\"255\" base 0: result 255\n", "", 0},
+      {{"-b", "0x10", "ff"}, "\"ff\" base 0: invalid (return code 3)\n", "", 0},  // the value reads as 0
+      {{"-b", "-16", "a+a+a", "1"}, "\"a+a+a\" base -16: result A5\n\"1\" base -16: invalid (return code 3)\n", "",
+       0},
+      {{"-b", "36", "zz"}, "\"zz\" base 36: result zz\n", "", 0},
+      {{"-b", "1", "0"}, "\"0\" base 1: result 0\n", "", 0},
+      {{"-b", "10", "0x100"}, "\"0x100\" base 10: invalid (return code 3)\n", "", 0},
+      {{"-qz", "7"}, "\"7\" base 0: result 7\n", "", 0},
+      {{"-p", "128", "1/3"}, "\"1/3\" base 0: result 0\n", "", 0},
+      {{"-z-", "-5"}, "\"-5\" base 0: result -5\n", "", 0},
+  });
+}
+
+TEST(Evalnum, OptionErrors) {
+  check({
+      {{"-b"}, "", "Need argument for -b\n", 1},
+      {{"-p"}, "", "Need argument for -p\n", 1},
+      {{"-zfp"}, "", "Need argument for -p\n", 1},
+      {{"-x"}, "", "Unrecognised option -x\n", 1},
+      {{"--x"}, "", "Unrecognised option --x\n", 1},
+      {{"-zx"}, "", "Unrecognised option -x\n", 1},
+      {{"-z-x"}, "", "Unrecognised option --x\n", 1},
+      // Expressions already evaluated have been printed; later ones are not.
+      {{"7", "-y", "8"}, "\"7\" base 0: result 7\n", "Unrecognised option -y\n", 1},
+      {{"7", "-b"}, "\"7\" base 0: result 7\n", "Need argument for -b\n", 1},
+      // The output routine cannot print in these bases.
+      {{"-b", "100", "1"}, "", "Unsupported base 100\n", 1},
+      {{"-b", "-37", "1"}, "", "Unsupported base -37\n", 1},
+      {{"-b", "99999999999999999999", "1"}, "", "Unsupported base 2147483647\n", 1},
+  });
+}
+
+TEST(Evalnum, OtherNumberTypesAreNotAvailableYet) {
+  check({
+      {{"-q", "1/3+1/6"}, "", "evalnum: rational expressions (-q) are not available yet\n", 1},
+      {{"-f", "-p", "128", "1/3"}, "", "evalnum: float expressions (-f) are not available yet\n", 1},
+      {{"1", "-zq", "2", "3"}, "\"1\" base 0: result 1\n", "evalnum: rational expressions (-q) are not available yet\n",
+       1},
+  });
+}
+
+TEST(Evalnum, ArithmeticErrorNamesTheExpression) {
+  check({
+      {{"5", "1/0", "7"}, "\"5\" base 0: result 5\n", "evalnum: division by zero in \"1/0\"\n", 2},
+      {{"a % (b - 99)"}, "", "evalnum: division by zero in \"a % (b - 99)\"\n", 2},
+      {{"-b16", "ff", "--", "-1/0"}, "\"ff\" base 16: result ff\n", "evalnum: division by zero in \"-1/0\"\n", 2},
+  });
+}
+
+TEST(Evalnum, LargeValuesAndLongTexts) {
+  // 2^4000 in decimal has 1205 digits; a text of 20000 nested parentheses.
+  std::string nested = std::string(20000, '(') + "b" + std::string(20000, ')');
+  Outcome r = run({"1 << 4000", nested, "-b16", "(1 << fa0) - 1"});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  std::string want_hex = "\"(1 << fa0) - 1\" base 16: result " + std::string(1000, 'f') + "\n";
+  std::string want_nested = "\"" + nested + "\" base 0: result 99\n";
+  ASSERT_GT(r.out.size(), want_hex.size() + want_nested.size());
+  EXPECT_EQ(r.out.substr(r.out.size() - want_hex.size()), want_hex);
+  EXPECT_EQ(r.out.substr(0, 28), "\"1 << 4000\" base 0: result 1");
+  EXPECT_NE(r.out.find(want_nested), std::string::npos);
+}
+
+TEST(Evalnum, WriteErrorIsReported) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  Outcome r = run({"1+2"}, "/dev/full");
+  EXPECT_EQ(r.err, "evalnum: error writing standard output\n");
+  EXPECT_EQ(r.status, 1);
+}
+
+}  // namespace
