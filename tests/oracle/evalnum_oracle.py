@@ -2,7 +2,7 @@
 """Random integer expressions, evaluated by evalnum and by Python.
 
 Each expression is a random tree over
-    + - * / % << >> & | ^ ~ ! < == ?: max min gcd lcm abs
+    + - * / % << >> & | ^ ~ ! < <= > >= == != && || ?: max min gcd lcm abs
 with operands from one digit to thousands of digits (uniform digits, and
 values next to powers of two, where carries and borrows run the whole
 length).  The text is written with the fewest parentheses that the
@@ -109,10 +109,16 @@ BINARY = {
     '<<': (180, shl),
     '>>': (180, shr),
     '<': (170, lambda x, y: int(x < y)),
+    '<=': (170, lambda x, y: int(x <= y)),
+    '>': (170, lambda x, y: int(x > y)),
+    '>=': (170, lambda x, y: int(x >= y)),
     '==': (160, lambda x, y: int(x == y)),
+    '!=': (160, lambda x, y: int(x != y)),
     '&': (150, lambda x, y: x & y),
     '^': (140, lambda x, y: x ^ y),
     '|': (130, lambda x, y: x | y),
+    '&&': (120, lambda x, y: int(x != 0 and y != 0)),
+    '||': (110, lambda x, y: int(x != 0 or y != 0)),
 }
 PREFIX = {
     '-': lambda x: -x,
