@@ -654,12 +654,22 @@ void mpq_swap(mpq_ptr, mpq_ptr) ZRV_NOEXCEPT;
 char *mpq_get_str(char *, int, mpq_srcptr) ZRV_NOEXCEPT;
 #define mpq_out_str __zrvq_out_str
 size_t mpq_out_str(FILE *, int, mpq_srcptr) ZRV_NOEXCEPT;
+#define mpq_canonicalize __zrvq_canonicalize
+void mpq_canonicalize(mpq_ptr) ZRV_NOEXCEPT;
 #define mpq_neg __zrvq_neg
 void mpq_neg(mpq_ptr, mpq_srcptr) ZRV_NOEXCEPT;
 #define mpq_abs __zrvq_abs
 void mpq_abs(mpq_ptr, mpq_srcptr) ZRV_NOEXCEPT;
 #define mpq_inv __zrvq_inv
 void mpq_inv(mpq_ptr, mpq_srcptr) ZRV_NOEXCEPT;
+#define mpq_add __zrvq_add
+void mpq_add(mpq_ptr, mpq_srcptr, mpq_srcptr) ZRV_NOEXCEPT;
+#define mpq_sub __zrvq_sub
+void mpq_sub(mpq_ptr, mpq_srcptr, mpq_srcptr) ZRV_NOEXCEPT;
+#define mpq_mul __zrvq_mul
+void mpq_mul(mpq_ptr, mpq_srcptr, mpq_srcptr) ZRV_NOEXCEPT;
+#define mpq_div __zrvq_div
+void mpq_div(mpq_ptr, mpq_srcptr, mpq_srcptr) ZRV_NOEXCEPT;
 #define mpq_mul_2exp __zrvq_mul_2exp
 void mpq_mul_2exp(mpq_ptr, mpq_srcptr, mp_bitcnt_t) ZRV_NOEXCEPT;
 #define mpq_div_2exp __zrvq_div_2exp

@@ -36,6 +36,23 @@ std::string print_q(mpq_srcptr q) { return print_z(mpq_numref(q)) + "/" + print_
 
 using Unary = void (*)(mpq_ptr, mpq_srcptr) noexcept;
 
+using Binary = void (*)(mpq_ptr, mpq_srcptr, mpq_srcptr) noexcept;
+
+// Registers op, op_ra, op_rb, op_aa and op_raa for a binary operation.
+void add_binary(const std::string &name, Binary f) {
+  auto &reg = registry();
+  reg[name] = {0, [f](Args &x) { Q r, a, b; parse_q(a.q, x.extra.at(0)); parse_q(b.q, x.extra.at(1));
+                                 f(r.q, a.q, b.q); return print_q(r.q); }};
+  reg[name + "_ra"] = {0, [f](Args &x) { Q a, b; parse_q(a.q, x.extra.at(0)); parse_q(b.q, x.extra.at(1));
+                                         f(a.q, a.q, b.q); return print_q(a.q); }};
+  reg[name + "_rb"] = {0, [f](Args &x) { Q a, b; parse_q(a.q, x.extra.at(0)); parse_q(b.q, x.extra.at(1));
+                                         f(b.q, a.q, b.q); return print_q(b.q); }};
+  reg[name + "_aa"] = {0, [f](Args &x) { Q r, a; parse_q(a.q, x.extra.at(0));
+                                         f(r.q, a.q, a.q); return print_q(r.q); }};
+  reg[name + "_raa"] = {0, [f](Args &x) { Q a; parse_q(a.q, x.extra.at(0));
+                                          f(a.q, a.q, a.q); return print_q(a.q); }};
+}
+
 // Registers op and op_ra for a unary operation.
 void add_unary(const std::string &name, Unary f) {
   auto &reg = registry();
@@ -94,6 +111,10 @@ std::string out_str(Args &x) {
 
 struct Registrar {
   Registrar() {
+    add_binary("q_add", mpq_add);
+    add_binary("q_sub", mpq_sub);
+    add_binary("q_mul", mpq_mul);
+    add_binary("q_div", mpq_div);
     add_unary("q_set", mpq_set);
     add_unary("q_neg", mpq_neg);
     add_unary("q_abs", mpq_abs);
@@ -108,6 +129,9 @@ struct Registrar {
                                        return ret_int(mpq_equal(a.q, b.q)); }};
     reg["q_cmp_z"] = {1, [](Args &x) { Q a; parse_q(a.q, x.extra.at(0)); return ret_int(mpq_cmp_z(a.q, x.a)); }};
     reg["q_set_z"] = {1, [](Args &x) { Q r; mpq_set_z(r.q, x.a); return print_q(r.q); }};
+    // Arbitrary parts (any signs, common factors) into canonical form.
+    reg["q_canon"] = {2, [](Args &x) { Q r; mpz_set(mpq_numref(r.q), x.a); mpz_set(mpq_denref(r.q), x.b);
+                                       mpq_canonicalize(r.q); return print_q(r.q); }};
     reg["q_set_str"] = {0, set_str};
     reg["q_get_str"] = {0, get_str};
     reg["q_out_str"] = {0, out_str};

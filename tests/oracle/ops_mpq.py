@@ -278,6 +278,16 @@ GEN['j'] = nonzero_q  # a non-zero canonical rational
 GEN['B'] = pow2_bits
 
 OPS = {}
+for name, f in [('add', lambda a, b: QV(a + b)), ('sub', lambda a, b: QV(a - b)),
+                ('mul', lambda a, b: QV(a * b)), ('div', lambda a, b: QV(a / b))]:
+    # The divisor (second operand, or the single operand of _aa/_raa) is
+    # never zero.
+    kinds = 'qj' if name == 'div' else 'qq'
+    single = 'j' if name == 'div' else 'q'
+    for suffix in ['', '_ra', '_rb']:
+        OPS['q_' + name + suffix] = (kinds, f, [])
+    for suffix in ['_aa', '_raa']:
+        OPS['q_' + name + suffix] = (single, (lambda f: lambda a: f(a, a))(f), [])
 for name, kind, f in [('set', 'q', lambda a: a), ('neg', 'q', lambda a: QV(-a)),
                       ('abs', 'q', lambda a: QV(abs(a))), ('inv', 'j', lambda a: QV(1 / a))]:
     OPS['q_' + name] = (kind, f, [])
@@ -290,6 +300,7 @@ OPS['q_cmp_aa'] = ('q', lambda a: check_sign(0), [])
 OPS['q_cmp_z'] = ('zq', lambda z, a: check_sign(sign(a - z)), [])
 OPS['q_equal'] = ('qq', lambda a, b: int(a == b), [])
 OPS['q_set_z'] = ('z', lambda z: QV(z), [])
+OPS['q_canon'] = ('p', lambda p: QV(Fraction(p.num, p.den)), [])
 OPS['q_set_str'] = ('t', lambda t: same_text(set_str_ref(t)), [])
 OPS['q_get_str'] = ('qr', lambda q, b: same_text(get_str_ref(q, b)), [])
 OPS['q_out_str'] = ('qr', lambda q, b: same_text(out_str_ref(q, b)), [])
