@@ -759,6 +759,16 @@ int mpz_expr(mpz_ptr, int, const char *, ...) ZRV_NOEXCEPT;
 #define mpz_expr_ex __zrvz_expr_ex
 int mpz_expr_ex(const expr_op *, mpz_ptr, int, const char *, size_t, mpz_srcptr const[26]) ZRV_NOEXCEPT;
 
+/* Rational front end: evaluates text in rationals kept in lowest terms
+   ("/" is exact division, literals are integers).  mpq_expr and
+   mpq_expr_ex work as mpz_expr and mpz_expr_ex, with rational records. */
+#define mpq_expr_ops __zrvq_expr_ops
+extern const expr_op *const mpq_expr_ops;
+#define mpq_expr __zrvq_expr
+int mpq_expr(mpq_ptr, int, const char *, ...) ZRV_NOEXCEPT;
+#define mpq_expr_ex __zrvq_expr_ex
+int mpq_expr_ex(const expr_op *, mpq_ptr, int, const char *, size_t, mpq_srcptr const[26]) ZRV_NOEXCEPT;
+
 ZRV_EXTERN_C_END
 
 #endif /* ZRV_H */

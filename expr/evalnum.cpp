@@ -52,23 +52,44 @@ void print_code(int code) { std::printf("invalid (return code %d)\n", code); }
 
 int output_base(int base) { return base == 0 ? 10 : base; }
 
+// The heading, then "result <value>" or the invalid line.
+template <class PrintValue>
+void report(const settings &set, const char *text, int code, PrintValue print_value) {
+  std::printf("\"%s\" base %d: ", text, set.base);
+  if (code == EXPR_OK) {
+    std::fputs("result ", stdout);
+    print_value(output_base(set.base));
+    std::fputc('\n', stdout);
+  } else {
+    print_code(code);
+  }
+}
+
 void run_integer(const settings &set, const char *text) {
   mpz_t result, a, b;
   mpz_init(result);
   mpz_init_set_ui(a, 55);
   mpz_init_set_ui(b, 99);
   int code = mpz_expr(result, set.base, text, a, b, static_cast<mpz_ptr>(nullptr));
-  std::printf("\"%s\" base %d: ", text, set.base);
-  if (code == EXPR_OK) {
-    std::fputs("result ", stdout);
-    mpz_out_str(stdout, output_base(set.base), result);
-    std::fputc('\n', stdout);
-  } else {
-    print_code(code);
-  }
+  report(set, text, code, [&](int base) { mpz_out_str(stdout, base, result); });
   mpz_clear(result);
   mpz_clear(a);
   mpz_clear(b);
+}
+
+// Rationals print as "num/den", or "num" alone over 1.
+void run_rational(const settings &set, const char *text) {
+  mpq_t result, a, b;
+  mpq_init(result);
+  mpq_init(a);
+  mpq_init(b);
+  mpq_set_ui(a, 55, 1);
+  mpq_set_ui(b, 99, 1);
+  int code = mpq_expr(result, set.base, text, a, b, static_cast<mpq_ptr>(nullptr));
+  report(set, text, code, [&](int base) { mpq_out_str(stdout, base, result); });
+  mpq_clear(result);
+  mpq_clear(a);
+  mpq_clear(b);
 }
 
 struct number_type {
@@ -79,7 +100,7 @@ struct number_type {
 
 const number_type number_types[] = {
     {'z', "integer", run_integer},
-    {'q', "rational", nullptr},
+    {'q', "rational", run_rational},
     {'f', "float", nullptr},
 };
 

@@ -26,7 +26,7 @@
 // Arithmetic errors (a zero divisor) are not result codes: they take the
 // library's error path in the middle of an evaluation.
 
-#include "expr-impl.h"
+#include "expr-front.h"
 #include "expr-mpz.h"
 
 #include "zrv-impl.h"
@@ -36,80 +36,60 @@
 
 namespace {
 
-// The table stores every routine under the generic function type; the
-// evaluator casts it back to the signature that the kind word implies.
-template <class F>
-expr_fn_t fn(F *f) {
-  return reinterpret_cast<expr_fn_t>(f);
-}
+using zrv::expr_fn;
 
 const expr_op mpz_table[] = {
-    {"~", fn(mpz_com), 0x140, 210},
-    {"!", fn(expr_mpz_sgn), EXPR_KIND_NOT, 210},
-    {"-", fn(mpz_neg), 0x140, 210},
-    {"*", fn(mpz_mul), 0x200, 200},
-    {"/", fn(mpz_tdiv_q), 0x200, 200},
-    {"%", fn(mpz_tdiv_r), 0x200, 200},
-    {"+", fn(mpz_add), 0x200, 190},
-    {"-", fn(mpz_sub), 0x200, 190},
-    {"<<", fn(mpz_mul_2exp), 0x210, 180},
-    {">>", fn(mpz_tdiv_q_2exp), 0x210, 180},
-    {"<=", fn(mpz_cmp), EXPR_KIND_LE, 170},
-    {"<", fn(mpz_cmp), EXPR_KIND_LT, 170},
-    {">=", fn(mpz_cmp), EXPR_KIND_GE, 170},
-    {">", fn(mpz_cmp), EXPR_KIND_GT, 170},
-    {"==", fn(mpz_cmp), EXPR_KIND_EQ, 160},
-    {"!=", fn(mpz_cmp), EXPR_KIND_NE, 160},
-    {"&", fn(mpz_and), 0x200, 150},
-    {"^", fn(mpz_xor), 0x200, 140},
-    {"|", fn(mpz_ior), 0x200, 130},
-    {"&&", fn(expr_mpz_sgn), EXPR_KIND_AND, 120},
-    {"||", fn(expr_mpz_sgn), EXPR_KIND_OR, 110},
+    {"~", expr_fn(mpz_com), 0x140, 210},
+    {"!", expr_fn(expr_mpz_sgn), EXPR_KIND_NOT, 210},
+    {"-", expr_fn(mpz_neg), 0x140, 210},
+    {"*", expr_fn(mpz_mul), 0x200, 200},
+    {"/", expr_fn(mpz_tdiv_q), 0x200, 200},
+    {"%", expr_fn(mpz_tdiv_r), 0x200, 200},
+    {"+", expr_fn(mpz_add), 0x200, 190},
+    {"-", expr_fn(mpz_sub), 0x200, 190},
+    {"<<", expr_fn(mpz_mul_2exp), 0x210, 180},
+    {">>", expr_fn(mpz_tdiv_q_2exp), 0x210, 180},
+    {"<=", expr_fn(mpz_cmp), EXPR_KIND_LE, 170},
+    {"<", expr_fn(mpz_cmp), EXPR_KIND_LT, 170},
+    {">=", expr_fn(mpz_cmp), EXPR_KIND_GE, 170},
+    {">", expr_fn(mpz_cmp), EXPR_KIND_GT, 170},
+    {"==", expr_fn(mpz_cmp), EXPR_KIND_EQ, 160},
+    {"!=", expr_fn(mpz_cmp), EXPR_KIND_NE, 160},
+    {"&", expr_fn(mpz_and), 0x200, 150},
+    {"^", expr_fn(mpz_xor), 0x200, 140},
+    {"|", expr_fn(mpz_ior), 0x200, 130},
+    {"&&", expr_fn(expr_mpz_sgn), EXPR_KIND_AND, 120},
+    {"||", expr_fn(expr_mpz_sgn), EXPR_KIND_OR, 110},
     {":", nullptr, EXPR_KIND_COLON, 101},
-    {"?", fn(expr_mpz_sgn), EXPR_KIND_QUERY, 100},
+    {"?", expr_fn(expr_mpz_sgn), EXPR_KIND_QUERY, 100},
     {")", nullptr, EXPR_KIND_CLOSE, 4},
     {"(", nullptr, EXPR_KIND_OPEN, 3},
     {",", nullptr, EXPR_KIND_COMMA, 2},
     {"$", nullptr, EXPR_KIND_VAR, 1},
-    {"abs", fn(mpz_abs), 0x100, 0},
-    {"clrbit", fn(expr_mpz_clrbit), 0x210, 0},
-    {"cmp", fn(mpz_cmp), 0x220, 0},
-    {"cmpabs", fn(mpz_cmpabs), 0x220, 0},
-    {"congruent_p", fn(mpz_congruent_p), 0x320, 0},
-    {"divisible_p", fn(mpz_divisible_p), 0x220, 0},
-    {"even_p", fn(expr_mpz_even_p), 0x120, 0},
-    {"gcd", fn(mpz_gcd), 0x280, 0},
-    {"hamdist", fn(expr_mpz_hamdist), 0x200, 0},
+    {"abs", expr_fn(mpz_abs), 0x100, 0},
+    {"clrbit", expr_fn(expr_mpz_clrbit), 0x210, 0},
+    {"cmp", expr_fn(mpz_cmp), 0x220, 0},
+    {"cmpabs", expr_fn(mpz_cmpabs), 0x220, 0},
+    {"congruent_p", expr_fn(mpz_congruent_p), 0x320, 0},
+    {"divisible_p", expr_fn(mpz_divisible_p), 0x220, 0},
+    {"even_p", expr_fn(expr_mpz_even_p), 0x120, 0},
+    {"gcd", expr_fn(mpz_gcd), 0x280, 0},
+    {"hamdist", expr_fn(expr_mpz_hamdist), 0x200, 0},
     // The success flag of mpz_invert is not used: without an inverse the
     // destination, which is the first argument, keeps its value.
-    {"invert", fn(mpz_invert), 0x200, 0},
-    {"lcm", fn(mpz_lcm), 0x280, 0},
-    {"max", fn(mpz_cmp), EXPR_KIND_MAX, 0},
-    {"min", fn(mpz_cmp), EXPR_KIND_MIN, 0},
-    {"odd_p", fn(expr_mpz_odd_p), 0x120, 0},
-    {"popcount", fn(expr_mpz_popcount), 0x100, 0},
-    {"scan0", fn(expr_mpz_scan0), 0x210, 0},
-    {"scan1", fn(expr_mpz_scan1), 0x210, 0},
-    {"setbit", fn(expr_mpz_setbit), 0x210, 0},
-    {"tstbit", fn(mpz_tstbit), 0x230, 0},
-    {"sgn", fn(expr_mpz_sgn), 0x120, 0},
+    {"invert", expr_fn(mpz_invert), 0x200, 0},
+    {"lcm", expr_fn(mpz_lcm), 0x280, 0},
+    {"max", expr_fn(mpz_cmp), EXPR_KIND_MAX, 0},
+    {"min", expr_fn(mpz_cmp), EXPR_KIND_MIN, 0},
+    {"odd_p", expr_fn(expr_mpz_odd_p), 0x120, 0},
+    {"popcount", expr_fn(expr_mpz_popcount), 0x100, 0},
+    {"scan0", expr_fn(expr_mpz_scan0), 0x210, 0},
+    {"scan1", expr_fn(expr_mpz_scan1), 0x210, 0},
+    {"setbit", expr_fn(expr_mpz_setbit), 0x210, 0},
+    {"tstbit", expr_fn(mpz_tstbit), 0x230, 0},
+    {"sgn", expr_fn(expr_mpz_sgn), 0x120, 0},
     {nullptr, nullptr, 0, 0},
 };
-
-// Type operations, in the generic signatures of expr_state.
-void op_clear(void *x) { mpz_clear(static_cast<mpz_ptr>(x)); }
-int op_fits_ulong(const void *x) { return mpz_fits_ulong_p(static_cast<mpz_srcptr>(x)); }
-unsigned long op_get_ulong(const void *x) { return mpz_get_ui(static_cast<mpz_srcptr>(x)); }
-void op_init(void *x, unsigned long precision) { expr_mpz_init(static_cast<mpz_ptr>(x), precision); }
-size_t op_read_number(void *x, const char *text, size_t len, int base) {
-  return expr_mpz_read_number(static_cast<mpz_ptr>(x), text, len, base);
-}
-void op_set(void *dst, const void *src) { mpz_set(static_cast<mpz_ptr>(dst), static_cast<mpz_srcptr>(src)); }
-// The result takes the final value by exchange; its old value goes back
-// into the slot and is released with the stack.
-void op_set_or_swap(void *dst, void *src) { mpz_swap(static_cast<mpz_ptr>(dst), static_cast<mpz_ptr>(src)); }
-void op_set_si(void *dst, long v) { mpz_set_si(static_cast<mpz_ptr>(dst), v); }
-void op_swap(void *a, void *b) { mpz_swap(static_cast<mpz_ptr>(a), static_cast<mpz_ptr>(b)); }
 
 // Value of a digit character (0-9, then letters of either case from 10 to
 // 35), or 255 for anything else: never below any usable limit.
@@ -119,6 +99,12 @@ inline int digit_value(unsigned char c) {
   if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
   return 255;
 }
+
+// The nine type operations.  The result takes the final value by exchange
+// (its old value goes back into the slot and is released with the stack);
+// op_set_si stores a signed long.  Integers have no precision.
+using mpz_front = zrv::expr_front<mpz_struct, mpz_clear, mpz_fits_ulong_p, mpz_get_ui, expr_mpz_init,
+                                  expr_mpz_read_number, mpz_set, mpz_swap, mpz_set_si, mpz_swap>;
 
 }  // namespace
 
@@ -180,39 +166,15 @@ size_t expr_mpz_read_number(mpz_ptr x, const char *text, size_t len, int base) n
 
 int mpz_expr_ex(const expr_op *table, mpz_ptr result, int base, const char *text, size_t len,
                 mpz_srcptr const vars[26]) noexcept {
-  const void *v[26];
-  for (int i = 0; i < 26; ++i) v[i] = vars != nullptr ? vars[i] : nullptr;
-
-  expr_state s;
-  std::memset(&s, 0, sizeof s);
-  s.table = table;
-  s.result = result;
-  s.base = base;
-  s.text = text;
-  s.text_len = len;
-  s.vars = v;
-  s.op_clear = op_clear;
-  s.op_fits_ulong = op_fits_ulong;
-  s.op_get_ulong = op_get_ulong;
-  s.op_init = op_init;
-  s.op_read_number = op_read_number;
-  s.op_set = op_set;
-  s.op_set_or_swap = op_set_or_swap;
-  s.op_set_si = op_set_si;
-  s.op_swap = op_swap;
-  return expr_evaluate(&s);
+  return mpz_front::run(table, result, base, 0, text, len, vars);
 }
 
 int mpz_expr(mpz_ptr result, int base, const char *text, ...) noexcept {
-  void *vars[26];
   va_list ap;
   va_start(ap, text);
-  int r = expr_collect_vars(vars, ap);
+  int r = mpz_front::run_va(mpz_expr_ops, result, base, 0, text, ap);
   va_end(ap);
-  if (r != EXPR_OK) return r;
-  mpz_srcptr z[26];
-  for (int i = 0; i < 26; ++i) z[i] = static_cast<mpz_srcptr>(vars[i]);
-  return mpz_expr_ex(mpz_expr_ops, result, base, text, std::strlen(text), z);
+  return r;
 }
 
 }  // extern "C"

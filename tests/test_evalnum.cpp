@@ -176,12 +176,43 @@ TEST(Evalnum, OptionErrors) {
   });
 }
 
-TEST(Evalnum, OtherNumberTypesAreNotAvailableYet) {
+TEST(Evalnum, Rationals) {
   check({
-      {{"-q", "1/3+1/6"}, "", "evalnum: rational expressions (-q) are not available yet\n", 1},
+      {{"-q", "1/3+1/6"}, "\"1/3+1/6\" base 0: result 1/2\n", "", 0},
+      {{"-q", "a/b", "b/a", "a/b*b"}, "\"a/b\" base 0: result 5/9\n\"b/a\" base 0: result 9/5\n\"a/b*b\" base 0: result 55\n",
+       "", 0},
+      {{"-q", "(1/2 + 1/3 + 1/4 + 1/5 + 1/6)*20", "num(5/9)", "den(5/9)"},
+       "\"(1/2 + 1/3 + 1/4 + 1/5 + 1/6)*20\" base 0: result 29\n\"num(5/9)\" base 0: result 5\n"
+       "\"den(5/9)\" base 0: result 9\n",
+       "", 0},
+      {{"-q", "--", "-6/4", "6/-4", "0/-7"},
+       "\"-6/4\" base 0: result -3/2\n\"6/-4\" base 0: result -3/2\n\"0/-7\" base 0: result 0\n", "", 0},
+      {{"-q", "3/4 >> 3", "1 << 1/2", "1.2", "c", "1 % 2"},
+       "\"3/4 >> 3\" base 0: result 3/32\n\"1 << 1/2\" base 0: invalid (return code 4)\n"
+       "\"1.2\" base 0: invalid (return code 3)\n\"c\" base 0: invalid (return code 1)\n"
+       "\"1 % 2\" base 0: invalid (return code 3)\n",
+       "", 0},
+      // The output base is the base setting: lower-case digits, upper case
+      // for a negative base.
+      {{"-qb16", "ff/100", "-b", "-16", "a*a*a/$b"},
+       "\"ff/100\" base 16: result ff/100\n\"a*a*a/$b\" base -16: result 3B15/9\n", "", 0},
+      {{"-qb", "2", "1/11 + 1/110"}, "\"1/11 + 1/110\" base 2: result 1/10\n", "", 0},
+      {{"-q", "-b36", "z/10 + 1/10"}, "\"z/10 + 1/10\" base 36: result 1\n", "", 0},
+      // Types switch between expressions: the same text as integer and rational.
+      {{"7/2", "-q", "7/2", "-z", "7/2", "-zq", "7/2"},
+       "\"7/2\" base 0: result 3\n\"7/2\" base 0: result 7/2\n\"7/2\" base 0: result 3\n"
+       "\"7/2\" base 0: result 7/2\n",
+       "", 0},
+      {{"-q", "(1 << 200)/(3 << 100)"}, "\"(1 << 200)/(3 << 100)\" base 0: result 1267650600228229401496703205376/3\n",
+       "", 0},
+  });
+}
+
+TEST(Evalnum, FloatsAreNotAvailableYet) {
+  check({
       {{"-f", "-p", "128", "1/3"}, "", "evalnum: float expressions (-f) are not available yet\n", 1},
-      {{"1", "-zq", "2", "3"}, "\"1\" base 0: result 1\n", "evalnum: rational expressions (-q) are not available yet\n",
-       1},
+      {{"-q", "1/3", "-qf", "2", "3"}, "\"1/3\" base 0: result 1/3\n",
+       "evalnum: float expressions (-f) are not available yet\n", 1},
   });
 }
 
@@ -190,6 +221,11 @@ TEST(Evalnum, ArithmeticErrorNamesTheExpression) {
       {{"5", "1/0", "7"}, "\"5\" base 0: result 5\n", "evalnum: division by zero in \"1/0\"\n", 2},
       {{"a % (b - 99)"}, "", "evalnum: division by zero in \"a % (b - 99)\"\n", 2},
       {{"-b16", "ff", "--", "-1/0"}, "\"ff\" base 16: result ff\n", "evalnum: division by zero in \"-1/0\"\n", 2},
+      // Rationals: a zero divisor, literal or computed.
+      {{"-q", "1/0"}, "", "evalnum: division by zero in \"1/0\"\n", 2},
+      {{"-q", "1/3", "1/(1-1)", "5"}, "\"1/3\" base 0: result 1/3\n", "evalnum: division by zero in \"1/(1-1)\"\n", 2},
+      {{"-q", "a/(b/3 - 33)"}, "", "evalnum: division by zero in \"a/(b/3 - 33)\"\n", 2},
+      {{"-q", "(1/2)/(0 >> 9)"}, "", "evalnum: division by zero in \"(1/2)/(0 >> 9)\"\n", 2},
   });
 }
 
