@@ -58,6 +58,14 @@ TEST(MpqSetStr, ValidAndMalformedTexts) {
       {"1/2", 63, -1, "5/7"},
       {"12", 63, -1, "5/1"},
       {"x", 10, -1, "5/1"},
+      {"1/ ", 10, -1, "1/7"},   // a blank part has no digits
+      {" /2", 10, -1, "5/7"},
+      {"1/\t2", 10, 0, "1/2"},
+      {" 1 / 2 ", 10, 0, "1/2"},
+      {"1/2 /3", 10, -1, "1/7"},
+      {"-0/5", 10, 0, "0/5"},   // stored as written, not as 0/1
+      {"fg/1", 16, -1, "5/7"},
+      {"1/fg", 16, -1, "1/7"},
   };
   for (const Case &c : cases) {
     testalloc::Scope scope;
@@ -82,6 +90,29 @@ TEST(MpqSetStr, NumeratorCopyIsReleased) {
   EXPECT_TRUE(saw);
   std::string bad = "123456789x/3";
   EXPECT_EQ(mpq_set_str(q.q, bad.c_str(), 10), -1);
+}
+
+// Long parts that fail late: the copy of the numerator and whatever the
+// integer parser took are released, and the parts are left as above.
+TEST(MpqSetStr, LongMalformedParts) {
+  const std::string digits(3000, '7');
+  struct Case {
+    std::string text;
+    const char *want;  // the parts afterwards, from 5/7
+  } cases[] = {
+      {digits + "x/3", "5/7"},
+      {digits + "/" + digits + "x", nullptr},  // numerator read, denominator kept
+      {digits + "//" + digits, nullptr},
+      {"/" + digits, "5/7"},
+      {digits + "/", nullptr},
+  };
+  for (const Case &c : cases) {
+    testalloc::Scope scope;
+    Rat q;
+    mpq_set_ui(q.q, 5, 7);
+    EXPECT_EQ(mpq_set_str(q.q, c.text.c_str(), 10), -1) << c.text.substr(2990);
+    EXPECT_EQ(q.str(), c.want != nullptr ? std::string(c.want) : digits + "/7") << c.text.substr(2990);
+  }
 }
 
 TEST(MpqGetStr, Texts) {

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Malformed and extreme expression texts must never crash evalnum.
 
+Integer (-z) and rational (-q) batches alternate at random.
+
 Texts: random strings over every printable character and the blanks,
 mutations of valid expressions (characters deleted, repeated, swapped,
 inserted), runs of tokens (thousands of nested or unbalanced parentheses,
@@ -11,7 +13,8 @@ the checks are:
     on standard error (no sanitizer report, no assertion);
   - exit status 0, or 2 with exactly the one line naming a division by
     zero and its expression (the run then continues after that text);
-  - every text gets one output line, "result <digits>" or
+  - every text gets one output line, "result <digits>" (integers),
+    "result <digits>" or "result <digits>/<digits>" (rationals), or
     "invalid (return code 1..4)", under its own heading.
 
 usage: evalnum_fuzz.py path/to/evalnum [--count N] [--seed S]
@@ -31,10 +34,13 @@ TOKENS = ['+', '-', '*', '/', '%', '<<', '>>', '<', '<=', '>', '>=', '==', '!=',
           '||', '?', ':', '(', ')', ',', '$', '~', '!', '**', 'a', 'b', 'c', '$a', '$z', '0', '1', '7',
           '0x', '0b', '0x1f', '123456789', 'gcd', 'lcm', 'max', 'min', 'abs', 'cmp', 'cmpabs',
           'invert', 'tstbit', 'setbit', 'clrbit', 'scan0', 'scan1', 'popcount', 'hamdist', 'sgn',
-          'even_p', 'odd_p', 'divisible_p', 'congruent_p', ' ', 'fac', 'sqrt', 'powm', 'root']
+          'even_p', 'odd_p', 'divisible_p', 'congruent_p', ' ', 'fac', 'sqrt', 'powm', 'root', 'num',
+          'den', '/0', '1/', '/-']
 VALID = ['gcd(a,b)*3', '1 ? 4+5 : 6+7', '-256 >> 4', 'max(1, 9, 2)', 'lcm(12, 18, 30) % 7',
          'invert(3, 7) + setbit(0, 70)', '(a<<100) / (b+1) - ~a', 'congruent_p(7,1,3) || !0',
-         'scan1(1<<200, 0) ^ popcount(-1)', 'cmpabs(-5, 3) & hamdist(5, 3)']
+         'scan1(1<<200, 0) ^ popcount(-1)', 'cmpabs(-5, 3) & hamdist(5, 3)', '1/3+1/6',
+         'num(5/9)*den(a/b)', '(1/2 << 3) >> 5', 'max(1/2, 2/3) - min(-1/3, 0)',
+         'cmp(1/3, 1/2) ? a/b : b/a', '1/2 == 2/4 && 1/3 != 1/4', '-7/-14 + 1/(2-3)']
 
 
 def random_text(rng):
@@ -107,10 +113,23 @@ def make_text(rng):
     return extreme(rng)
 
 
-LINE = re.compile(r'(result -?[0-9A-Za-z]*|invalid \(return code [1-4]\))\n')
+# A shift by a literal count of more than four digits can ask for a value of
+# gigabytes: a legitimate result that no machine running the tests should
+# be made to hold.  Such texts are not run: "<<" in integers (">>" only
+# shrinks them), both shifts in rationals (">>" grows the denominator).
+LONG_SHIFT = {
+    'z': re.compile(r'<<[\s(]*[0-9A-Za-z]{5}'),
+    'q': re.compile(r'(<<|>>)[\s(]*[0-9A-Za-z]{5}'),
+}
 
 
-def check_batch(evalnum, option_args, base, texts, seed):
+LINE = {
+    'z': re.compile(r'(result -?[0-9A-Za-z]+|invalid \(return code [1-4]\))\n'),
+    'q': re.compile(r'(result -?[0-9A-Za-z]+(/[0-9A-Za-z]+)?|invalid \(return code [1-4]\))\n'),
+}
+
+
+def check_batch(evalnum, option_args, kind, base, texts):
     """Runs the texts, restarting after a text that divides by zero."""
     start = 0
     while start < len(texts):
@@ -137,7 +156,7 @@ def check_batch(evalnum, option_args, base, texts, seed):
             if out[pos:pos + len(head)] != head:
                 return 'missing heading for %r at offset %d: %r' % (text[:200], pos, out[pos:pos + 200])
             pos += len(head)
-            m = LINE.match(out, pos)
+            m = LINE[kind].match(out, pos)
             if not m:
                 return 'bad line for %r: %r' % (text[:200], out[pos:pos + 200])
             pos = m.end()
@@ -161,14 +180,17 @@ def main():
     done = 0
     while done < args.count:
         base = rng.choice([0, 0, 0, 10, 16, 2, 36, 62, -16, 1])
-        option_args = ['-zb%d' % base] if rng.random() < 0.5 else ['-b', str(base), '-z']
+        kind = rng.choice('zq')
+        option_args = ['-%sb%d' % (kind, base)] if rng.random() < 0.5 else ['-b', str(base), '-' + kind]
         texts = []
         size = 0
         while len(texts) < 100 and size < 400000 and done + len(texts) < args.count:
             t = make_text(rng).replace('\0', '')
+            if LONG_SHIFT[kind].search(t):
+                continue
             texts.append(t)
             size += len(t)
-        problem = check_batch(args.evalnum, option_args, base, texts, args.seed)
+        problem = check_batch(args.evalnum, option_args, kind, base, texts)
         if problem:
             print('FAIL (seed %d, options %s): %s' % (args.seed, ' '.join(option_args), problem))
             sys.exit(1)

@@ -1,21 +1,32 @@
 #!/usr/bin/env python3
-"""Random integer expressions, evaluated by evalnum and by Python.
+"""Random integer or rational expressions, evaluated by evalnum and by Python.
 
-Each expression is a random tree over
+Both types run by default, each with the count given.
+
+Integers (-z): each expression is a random tree over
     + - * / % << >> & | ^ ~ ! < <= > >= == != && || ?: max min gcd lcm abs
 with operands from one digit to thousands of digits (uniform digits, and
 values next to powers of two, where carries and borrows run the whole
-length).  The text is written with the fewest parentheses that the
+length).  Python evaluates the tree with the integer table's semantics:
+"/" and "%" truncate toward zero, ">>" is the truncating quotient by a
+power of two, gcd and lcm of one argument return it unchanged.
+
+Rationals (-q): trees over
+    + - * / << >> ! < <= > >= == != && || ?: max min abs num den cmp sgn
+evaluated with fractions.Fraction: "/" is exact division, "<<" and ">>"
+multiply and divide by a power of two, num and den give the parts of the
+value in lowest terms, and every result must print in lowest terms with
+a positive denominator ("n/d", or "n" alone when d is 1).
+
+In both, a shift count that is not an integer from 0 to 2^64-1 makes the
+whole expression fail with return code 4; a tree that divides by zero is
+drawn again.  The text is written with the fewest parentheses that the
 operator table's precedence and associativity allow, so the parser's
 grouping is checked as well as the arithmetic, and blanks are sprinkled
-between tokens.  Python evaluates the tree with the table's semantics:
-"/" and "%" truncate toward zero, ">>" is the truncating quotient by a
-power of two, a shift count outside 0 .. 2^64-1 makes the whole
-expression fail with return code 4, gcd and lcm of one argument return it
-unchanged.  Half of the runs use base 16 (hexadecimal literals, $a and $b
-for the variables, hexadecimal output).
+between tokens.  Half of the runs use base 16 (hexadecimal literals, $a
+and $b for the variables, hexadecimal output).
 
-usage: evalnum_oracle.py path/to/evalnum [--count N] [--seed S] [--max-digits D]
+usage: evalnum_oracle.py path/to/evalnum [--type z|q|zq] [--count N] [--seed S] [--max-digits D]
 ZRV_EXPR_ORACLE_CASES and ZRV_ORACLE_SEED override the defaults.
 """
 
@@ -25,6 +36,7 @@ import os
 import random
 import subprocess
 import sys
+from fractions import Fraction
 
 if hasattr(sys, 'set_int_max_str_digits'):
     sys.set_int_max_str_digits(0)   # results reach tens of thousands of digits
@@ -98,40 +110,122 @@ def min_fold(args):
     return acc
 
 
-# Binary operators: name -> (precedence, Python function).  All associate
-# to the left.
-BINARY = {
+def shift_count_q(n):
+    """A rational shift count: an integer (denominator 1) in 0 .. 2^64-1."""
+    if n.denominator != 1:
+        raise RangeFail()
+    return shift_count(n.numerator)
+
+
+def qdiv(x, y):
+    if y == 0:
+        raise DivZero()
+    return x / y
+
+
+def cmp3(x, y):
+    return (x > y) - (x < y)
+
+
+# Operators shared by both tables: name -> (precedence, Python function).
+# All associate to the left.
+COMMON_BINARY = {
     '*': (200, lambda x, y: x * y),
-    '/': (200, tdiv),
-    '%': (200, tmod),
     '+': (190, lambda x, y: x + y),
     '-': (190, lambda x, y: x - y),
-    '<<': (180, shl),
-    '>>': (180, shr),
     '<': (170, lambda x, y: int(x < y)),
     '<=': (170, lambda x, y: int(x <= y)),
     '>': (170, lambda x, y: int(x > y)),
     '>=': (170, lambda x, y: int(x >= y)),
     '==': (160, lambda x, y: int(x == y)),
     '!=': (160, lambda x, y: int(x != y)),
-    '&': (150, lambda x, y: x & y),
-    '^': (140, lambda x, y: x ^ y),
-    '|': (130, lambda x, y: x | y),
     '&&': (120, lambda x, y: int(x != 0 and y != 0)),
     '||': (110, lambda x, y: int(x != 0 or y != 0)),
 }
-PREFIX = {
-    '-': lambda x: -x,
-    '~': lambda x: ~x,
-    '!': lambda x: int(x == 0),
-}
-FUNCS = {
-    'max': max_fold,
-    'min': min_fold,
-    'gcd': gcd_fold,
-    'lcm': lcm_fold,
-    'abs': None,  # one argument
-}
+
+
+COMPARISONS = ('<', '<=', '>', '>=', '==', '!=')
+
+
+class Integers:
+    """The integer table (evalnum -z)."""
+    letter = 'z'
+    BINARY = dict(COMMON_BINARY, **{
+        '/': (200, tdiv),
+        '%': (200, tmod),
+        '<<': (180, shl),
+        '>>': (180, shr),
+        '&': (150, lambda x, y: x & y),
+        '^': (140, lambda x, y: x ^ y),
+        '|': (130, lambda x, y: x | y),
+    })
+    # Operators drawn seven times as often as the others.
+    HEAVY = ()
+    PREFIX = {
+        '-': lambda x: -x,
+        '~': lambda x: ~x,
+        '!': lambda x: int(x == 0),
+    }
+    # name -> (fewest arguments, most arguments drawn, function of the list)
+    FUNCS = {
+        'max': (1, 4, max_fold),
+        'min': (1, 4, min_fold),
+        'gcd': (1, 4, gcd_fold),
+        'lcm': (1, 4, lcm_fold),
+        'abs': (1, 1, lambda a: abs(a[0])),
+    }
+    max_digits = 3000
+
+    @staticmethod
+    def value(v):
+        return v
+
+    @staticmethod
+    def format_value(v, base):
+        if base == 16:
+            return ('-' if v < 0 else '') + format(abs(v), 'x')
+        return str(v)
+
+
+class Rationals:
+    """The rational table (evalnum -q): exact division, values in lowest terms."""
+    letter = 'q'
+    BINARY = dict(COMMON_BINARY, **{
+        '/': (200, qdiv),
+        '<<': (180, lambda x, n: x * (1 << shift_count_q(n))),
+        '>>': (180, lambda x, n: x / (1 << shift_count_q(n))),
+    })
+    HEAVY = ('/', '*', '+', '-')
+    PREFIX = {
+        '-': lambda x: -x,
+        '!': lambda x: Fraction(int(x == 0)),
+    }
+    FUNCS = {
+        'max': (1, 4, max_fold),
+        'min': (1, 4, min_fold),
+        'abs': (1, 1, lambda a: abs(a[0])),
+        'num': (1, 1, lambda a: Fraction(a[0].numerator)),
+        'den': (1, 1, lambda a: Fraction(a[0].denominator)),
+        'sgn': (1, 1, lambda a: Fraction(cmp3(a[0], 0))),
+        'cmp': (2, 2, lambda a: Fraction(cmp3(a[0], a[1]))),
+    }
+    # Products of fractions grow their parts fast: smaller literals.
+    max_digits = 600
+
+    @staticmethod
+    def value(v):
+        return Fraction(v)
+
+    @staticmethod
+    def format_value(v, base):
+        def part(n):
+            return format(n, 'x') if base == 16 else str(n)
+        text = ('-' if v < 0 else '') + part(abs(v.numerator))
+        if v.denominator != 1:
+            text += '/' + part(v.denominator)
+        return text
+
+
 PREC_PREFIX = 210
 PREC_ATOM = 1000
 PREC_COND = 100
@@ -140,33 +234,33 @@ PREC_COND = 100
 # Tree nodes: ('lit', value, text) ('var', value, text) ('pre', op, child)
 # ('bin', op, left, right) ('fn', name, [args]) ('cond', c, x, y)
 
-def evaluate(node):
+def evaluate(node, arith):
+    """The value of the tree, its parts evaluated in text order as the
+    evaluator does (so a failure comes from the same place)."""
     kind = node[0]
     if kind in ('lit', 'var'):
-        return node[1]
+        return arith.value(node[1])
     if kind == 'pre':
-        return PREFIX[node[1]](evaluate(node[2]))
+        return arith.PREFIX[node[1]](evaluate(node[2], arith))
     if kind == 'bin':
-        x = evaluate(node[2])
-        y = evaluate(node[3])
-        return BINARY[node[1]][1](x, y)
+        x = evaluate(node[2], arith)
+        y = evaluate(node[3], arith)
+        return arith.value(arith.BINARY[node[1]][1](x, y))
     if kind == 'fn':
-        args = [evaluate(a) for a in node[2]]
-        if node[1] == 'abs':
-            return abs(args[0])
-        return FUNCS[node[1]](args)
+        args = [evaluate(a, arith) for a in node[2]]
+        return arith.value(arith.FUNCS[node[1]][2](args))
     if kind == 'cond':
-        c = evaluate(node[1])
-        x = evaluate(node[2])  # both branches are evaluated
-        y = evaluate(node[3])
+        c = evaluate(node[1], arith)
+        x = evaluate(node[2], arith)  # both branches are evaluated
+        y = evaluate(node[3], arith)
         return x if c != 0 else y
     raise ValueError(kind)
 
 
-def prec(node):
+def prec(node, arith):
     kind = node[0]
     if kind == 'bin':
-        return BINARY[node[1]][0]
+        return arith.BINARY[node[1]][0]
     if kind == 'pre':
         return PREC_PREFIX
     if kind == 'cond':
@@ -175,9 +269,9 @@ def prec(node):
 
 
 class Writer:
-    def __init__(self, rng, base):
+    def __init__(self, rng, arith):
         self.rng = rng
-        self.base = base
+        self.arith = arith
 
     def gap(self):
         return ' ' if self.rng.random() < 0.3 else ''
@@ -193,16 +287,16 @@ class Writer:
         if kind == 'pre':
             child = node[2]
             inner = self.text(child)
-            if prec(child) < PREC_PREFIX:
+            if prec(child, self.arith) < PREC_PREFIX:
                 inner = self.paren(inner)
             return node[1] + g() + inner
         if kind == 'bin':
-            p = BINARY[node[1]][0]
+            p = self.arith.BINARY[node[1]][0]
             left, right = node[2], node[3]
             lt, rt = self.text(left), self.text(right)
-            if prec(left) < p:
+            if prec(left, self.arith) < p:
                 lt = self.paren(lt)
-            if prec(right) <= p:
+            if prec(right, self.arith) <= p:
                 rt = self.paren(rt)
             return lt + g() + node[1] + g() + rt
         if kind == 'fn':
@@ -214,7 +308,7 @@ class Writer:
             parts = []
             for child in node[1:]:
                 t = self.text(child)
-                if prec(child) <= PREC_COND + 1:
+                if prec(child, self.arith) <= PREC_COND + 1:
                     t = self.paren(t)
                 parts.append(t)
             return parts[0] + g() + '?' + g() + parts[1] + g() + ':' + g() + parts[2]
@@ -222,10 +316,12 @@ class Writer:
 
 
 class Generator:
-    def __init__(self, rng, base, max_digits):
+    def __init__(self, rng, base, max_digits, arith):
         self.rng = rng
         self.base = base
         self.max_digits = max_digits
+        self.arith = arith
+        self.binary = list(arith.BINARY) + [op for op in arith.HEAVY for _ in range(6)]
 
     def literal_value(self):
         rng = self.rng
@@ -237,19 +333,22 @@ class Generator:
             return (1 << bits) + rng.choice([-1, 0, 1, -(1 << rng.randrange(bits))])
         return rng.getrandbits(bits)
 
-    def literal(self):
-        v = self.literal_value()
+    def literal_text(self, v):
         if self.base == 16:
             t = format(v, 'x')
             if self.rng.random() < 0.3:
                 t = t.upper()
-            return ('lit', v, t)
+            return t
         r = self.rng.random()
         if r < 0.05 and v > 0:
-            return ('lit', v, '0' + format(v, 'o'))   # octal in base 0
+            return '0' + format(v, 'o')   # octal in base 0
         if r < 0.10:
-            return ('lit', v, '0b' + format(v, 'b'))
-        return ('lit', v, str(v))
+            return '0b' + format(v, 'b')
+        return str(v)
+
+    def literal(self):
+        v = self.literal_value()
+        return ('lit', v, self.literal_text(v))
 
     def variable(self):
         name, value = self.rng.choice([('a', A), ('b', B)])
@@ -266,27 +365,61 @@ class Generator:
             v = (1 << 64) + rng.randrange(3)         # too large
         else:
             v = rng.randrange(0, 300)
-        text = format(v, 'x') if self.base == 16 else str(v)
+        if self.arith is Rationals and r > 0.93:
+            # A quotient as the count: an integer when it divides exactly.
+            d = rng.randrange(1, 4)
+            n = v * d + (rng.randrange(d) if r > 0.97 else 0)
+            return ('bin', '/', ('lit', n, self.literal_text(n)), ('lit', d, self.literal_text(d)))
         if v < 0:
-            return ('pre', '-', ('lit', -v, text[1:]))
-        return ('lit', v, text)
+            return ('pre', '-', ('lit', -v, self.literal_text(-v)))
+        return ('lit', v, self.literal_text(v))
+
+    def equal_value(self, node):
+        """The same value: the tree again, or for rationals its value
+        written with a common factor in both parts."""
+        if self.arith is Rationals and self.rng.random() < 0.5:
+            try:
+                v = evaluate(node, self.arith)
+            except (DivZero, RangeFail):
+                return node
+            k = self.rng.randrange(2, 1000)
+            n, d = v.numerator * k, v.denominator * k
+            lit = ('lit', abs(n), self.literal_text(abs(n)))
+            frac = ('bin', '/', lit, ('lit', d, self.literal_text(d)))
+            return ('pre', '-', frac) if n < 0 else frac
+        return node
+
+    def leaf(self):
+        rng = self.rng
+        if rng.random() < 0.15:
+            return self.variable()
+        if self.arith is Rationals and rng.random() < 0.5:
+            # A fraction n/d (d not zero), the rational operand of choice.
+            d = self.literal_value() or rng.randrange(1, 300)
+            return ('bin', '/', self.literal(), ('lit', d, self.literal_text(d)))
+        return self.literal()
 
     def node(self, depth):
         rng = self.rng
         if depth <= 0 or rng.random() < 0.2:
-            return self.variable() if rng.random() < 0.15 else self.literal()
+            return self.leaf()
         r = rng.random()
         if r < 0.55:
-            op = rng.choice(list(BINARY))
+            op = rng.choice(self.binary)
             left = self.node(depth - 1)
-            right = self.shift_count() if op in ('<<', '>>') else self.node(depth - 1)
+            if op in ('<<', '>>'):
+                right = self.shift_count()
+            elif op in COMPARISONS and rng.random() < 0.3:
+                right = self.equal_value(left)   # ties, where "<" and "<=" part
+            else:
+                right = self.node(depth - 1)
             return ('bin', op, left, right)
         if r < 0.7:
-            return ('pre', rng.choice(list(PREFIX)), self.node(depth - 1))
+            return ('pre', rng.choice(list(self.arith.PREFIX)), self.node(depth - 1))
         if r < 0.9:
-            name = rng.choice(list(FUNCS))
-            count = 1 if name == 'abs' else rng.randint(1, 4)
-            return ('fn', name, [self.node(depth - 1) for _ in range(count)])
+            name = rng.choice(list(self.arith.FUNCS))
+            lo, hi, _ = self.arith.FUNCS[name]
+            return ('fn', name, [self.node(depth - 1) for _ in range(rng.randint(lo, hi))])
         return ('cond', self.node(depth - 1), self.node(depth - 1), self.node(depth - 1))
 
     def expression(self):
@@ -294,70 +427,70 @@ class Generator:
         while True:
             tree = self.node(self.rng.randint(1, 5))
             try:
-                value = evaluate(tree)
+                value = evaluate(tree, self.arith)
             except DivZero:
                 continue
             except RangeFail:
                 value = None
-            text = Writer(self.rng, self.base).text(tree)
+            text = Writer(self.rng, self.arith).text(tree)
             if len(text) > 100000:   # keep each argument well below the system limit
                 continue
             return text, value
 
 
-def format_value(v, base):
-    if base == 16:
-        return ('-' if v < 0 else '') + format(abs(v), 'x')
-    return str(v)
+def run(evalnum, arith, count, seed, max_digits):
+    """Runs count expressions of one type; returns True when all agree."""
+    rng = random.Random(seed)
+    done = 0
+    batch = 40
+    while done < count:
+        base = rng.choice([0, 16])
+        gen = Generator(rng, base, max_digits, arith)
+        exprs = [gen.expression() for _ in range(min(batch, count - done))]
+        argv = [evalnum, '-%sb%d' % (arith.letter, base), '--'] + [t for t, _ in exprs]
+        proc = subprocess.run(argv, capture_output=True)
+        out = proc.stdout.decode('ascii', 'replace')
+        if proc.returncode != 0 or proc.stderr:
+            print('evalnum -%s exited with %d, stderr: %s' % (arith.letter, proc.returncode,
+                                                             proc.stderr.decode()[:2000]))
+            return False
+        pos = 0
+        for text, value in exprs:
+            want = '"%s" base %d: ' % (text, base)
+            want += 'invalid (return code 4)\n' if value is None else 'result %s\n' % arith.format_value(value, base)
+            got = out[pos:pos + len(want)]
+            if got != want:
+                end = out.find('\n', pos)
+                print('MISMATCH (-%s, seed %d, base %d)\n  text: %s\n  want: %s\n  got:  %s' %
+                      (arith.letter, seed, base, text[:3000], want[len(text) + 2:][:3000].strip(),
+                       out[pos + len(text) + 2:end][:3000]))
+                return False
+            pos += len(want)
+        if pos != len(out):
+            print('unexpected trailing output: %r' % out[pos:pos + 200])
+            return False
+        done += len(exprs)
+    print('%d %s expressions agree with Python' % (done, 'rational' if arith is Rationals else 'integer'))
+    return True
 
 
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('evalnum')
+    ap.add_argument('--type', choices=['z', 'q', 'zq'], default='zq',
+                    help='integers, rationals, or both (count expressions each)')
     ap.add_argument('--count', type=int, default=int(os.environ.get('ZRV_EXPR_ORACLE_CASES', '400')))
     ap.add_argument('--seed', type=int, default=int(os.environ.get('ZRV_ORACLE_SEED', '20240611')))
-    ap.add_argument('--max-digits', type=int, default=3000)
+    ap.add_argument('--max-digits', type=int, default=None)
     args = ap.parse_args()
-
-    rng = random.Random(args.seed)
-    failures = 0
-    done = 0
-    batch = 40
-    while done < args.count:
-        base = rng.choice([0, 16])
-        gen = Generator(rng, base, args.max_digits)
-        exprs = [gen.expression() for _ in range(min(batch, args.count - done))]
-        argv = [args.evalnum, '-b%d' % base, '--'] + [t for t, _ in exprs]
-        proc = subprocess.run(argv, capture_output=True)
-        out = proc.stdout.decode('ascii', 'replace')
-        if proc.returncode != 0 or proc.stderr:
-            print('evalnum exited with %d, stderr: %s' % (proc.returncode, proc.stderr.decode()[:2000]))
-            failures += 1
+    ok = True
+    for letter in args.type:
+        arith = Rationals if letter == 'q' else Integers
+        if not run(args.evalnum, arith, args.count, args.seed, args.max_digits or arith.max_digits):
+            ok = False
             break
-        pos = 0
-        for text, value in exprs:
-            want = '"%s" base %d: ' % (text, base)
-            want += 'invalid (return code 4)\n' if value is None else 'result %s\n' % format_value(value, base)
-            got = out[pos:pos + len(want)]
-            if got != want:
-                end = out.find('\n', pos)
-                print('MISMATCH (seed %d, base %d)\n  text: %s\n  want: %s\n  got:  %s' %
-                      (args.seed, base, text[:3000], want[len(text) + 2:][:3000].strip(),
-                       out[pos + len(text) + 2:end][:3000]))
-                failures += 1
-                break
-            pos += len(want)
-        else:
-            if pos != len(out):
-                print('unexpected trailing output: %r' % out[pos:pos + 200])
-                failures += 1
-        if failures:
-            break
-        done += len(exprs)
-
-    if failures:
+    if not ok:
         sys.exit(1)
-    print('%d expressions agree with Python' % done)
 
 
 if __name__ == '__main__':
