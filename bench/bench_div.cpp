@@ -4,15 +4,19 @@
 //   BM_tdiv_qr/n        mpn_tdiv_qr of 2n by n limbs (the entry point's choice:
 //                       schoolbook, divide-and-conquer, Newton from n = 998)
 //   BM_div_q/n          mpn_div_q of 2n by n limbs (quotient only)
-//   BM_div_qr_dc/n      divide-and-conquer alone, for comparison with Newton
+//   BM_div_qr_dc/n      divide-and-conquer alone (n >= 42, its domain), for
+//                       comparison with Newton
 //   BM_div_qr_newton/n  Newton division alone
 //   BM_mul/n            mpn_mul of n by n limbs
 //   BM_reciprocal/n     mpn_reciprocal_approx of n limbs
 //   BM_div_exact/n      mpn_div_exact of a 2n-limb multiple by n limbs (Hensel)
 //   BM_divrem_1/n, BM_mod_1/n   one-limb divisor, unnormalized
 //
-// Sizes 10 to 10^5 limbs; ZRV_BENCH_HUGE=1 adds 10^6.  The machine is
-// shared and noisy: compare ratios within one run.
+// Sizes 10 to 10^5 limbs; ZRV_BENCH_HUGE=1 adds 10^6 (not for the
+// divide-and-conquer division, which would take minutes there).  The
+// machine is shared and noisy, so the cases are registered size by size:
+// the division and the product of one size run next to each other and
+// their ratio is taken under the same load.
 
 #include "zrv-impl.h"
 #include "mpn/div_limb.h"
@@ -42,11 +46,11 @@ struct Operands {
   }
 };
 
-void sizes(benchmark::internal::Benchmark *b) {
-  for (long n : {10L, 30L, 100L, 300L, 1000L, 3000L, 10000L, 30000L, 100000L}) b->Arg(n);
+std::vector<long> size_list() {
+  std::vector<long> v = {10, 30, 100, 300, 1000, 3000, 10000, 30000, 100000};
   const char *e = std::getenv("ZRV_BENCH_HUGE");
-  if (e && *e == '1') b->Arg(1000000L);
-  b->Unit(benchmark::kMicrosecond);
+  if (e && *e == '1') v.push_back(1000000);
+  return v;
 }
 
 void BM_tdiv_qr(benchmark::State &state) {
@@ -135,14 +139,31 @@ void BM_mod_1(benchmark::State &state) {
   for (auto _ : state) benchmark::DoNotOptimize(mpn_mod_1(a.data(), n, 0x123456789abcdefULL));
 }
 
-}  // namespace
+// All cases of one size together, sizes ascending.
+int register_all() {
+  using Fn = void (*)(benchmark::State &);
+  struct Case {
+    const char *name;
+    Fn fn;
+    long min_n, max_n;
+  };
+  const Case cases[] = {
+      {"BM_tdiv_qr", BM_tdiv_qr, 1, 1L << 40},        {"BM_div_q", BM_div_q, 1, 1L << 40},
+      {"BM_div_qr_dc", BM_div_qr_dc, 42, 100000},     {"BM_div_qr_newton", BM_div_qr_newton, 1, 1L << 40},
+      {"BM_mul", BM_mul, 1, 1L << 40},                {"BM_reciprocal", BM_reciprocal, 1, 1L << 40},
+      {"BM_div_exact", BM_div_exact, 1, 1L << 40},
+  };
+  for (long n : size_list())
+    for (const Case &c : cases)
+      if (n >= c.min_n && n <= c.max_n)
+        benchmark::RegisterBenchmark(c.name, c.fn)->Arg(n)->Unit(benchmark::kMicrosecond);
+  for (long n : {10L, 100L, 1000L, 10000L}) {
+    benchmark::RegisterBenchmark("BM_divrem_1", BM_divrem_1)->Arg(n);
+    benchmark::RegisterBenchmark("BM_mod_1", BM_mod_1)->Arg(n);
+  }
+  return 0;
+}
 
-BENCHMARK(BM_tdiv_qr)->Apply(sizes);
-BENCHMARK(BM_div_q)->Apply(sizes);
-BENCHMARK(BM_div_qr_dc)->Apply(sizes);
-BENCHMARK(BM_div_qr_newton)->Apply(sizes);
-BENCHMARK(BM_mul)->Apply(sizes);
-BENCHMARK(BM_reciprocal)->Apply(sizes);
-BENCHMARK(BM_div_exact)->Apply(sizes);
-BENCHMARK(BM_divrem_1)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
-BENCHMARK(BM_mod_1)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
+const int registered = register_all();
+
+}  // namespace

@@ -127,7 +127,7 @@ std::vector<std::pair<mp_size_t, mp_size_t>> newton_sizes() {
   for (mp_size_t dn : Sizes{2, 3, 5, 17, 18, 19, 36, 37, 40, 73, 150})
     for (mp_size_t qn : Sizes{1, 2, 3, dn / 3, dn / 3 + 1, dn - 1, dn, dn + 1, 3 * dn + 2})
       if (qn >= 1) v.push_back({dn + qn, dn});
-  for (mp_size_t qn : Sizes{1, 17, 18, 19, 37, 99, 100, 101, 150}) v.push_back({250 + qn, 250});
+  for (mp_size_t qn : Sizes{1, 17, 18, 19, 37, 99, 100, 101, 149, 150}) v.push_back({250 + qn, 250});
   for (mp_size_t qn : Sizes{1000, 1001, 2999}) v.push_back({1000 + qn, 1000});
   return v;
 }

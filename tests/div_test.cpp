@@ -37,6 +37,24 @@ void run_tdiv(const Vec &n, const Vec &d) {
   ASSERT_EQ(check_qr(n, d, q.value(), r.value()), "") << describe(n, d);
 }
 
+// mpn_div_q with guarded quotient and scratch (or n itself as scratch);
+// the quotient must equal mpn_tdiv_qr's.
+void run_div_q(const Vec &n, const Vec &d, bool scratch_is_n) {
+  const mp_size_t nn = static_cast<mp_size_t>(n.size()), dn = static_cast<mp_size_t>(d.size());
+  Vec qx, rx;
+  ASSERT_NO_FATAL_FAILURE(exact_qr(n, d, qx, rx));
+  Guarded q(static_cast<size_t>(nn - dn + 1));
+  Vec w = n;
+  w.push_back(0x1234);  // room for the scratch use
+  Guarded scratch(static_cast<size_t>(nn + 1));
+  mpn_div_q(q.p(), w.data(), nn, d.data(), dn, scratch_is_n ? w.data() : scratch.p());
+  ASSERT_TRUE(q.intact() && scratch.intact()) << describe(n, d);
+  ASSERT_EQ(q.value(), qx) << describe(n, d);
+  if (!scratch_is_n) {
+    ASSERT_TRUE(std::equal(n.begin(), n.end(), w.begin())) << "dividend changed";
+  }
+}
+
 struct SizePair {
   mp_size_t nn, dn;
 };
@@ -79,6 +97,8 @@ TEST(TdivQr, SizeTable) {
   }
 }
 
+// The large pairs through both entry points: mpn_div_q makes the same
+// divide-and-conquer / Newton choice (dn 98, nn 1996, 1800 dn + 98 nn).
 TEST(TdivQr, LargeSizes) {
   Rng r(102);
   for (SizePair sp : tdiv_sizes(true)) {
@@ -88,6 +108,7 @@ TEST(TdivQr, LargeSizes) {
       for (int kind : {0, 1, 5}) {
         Vec n = make_dividend(r, sp.nn, d, kind);
         ASSERT_NO_FATAL_FAILURE(run_tdiv(n, d));
+        ASSERT_NO_FATAL_FAILURE(run_div_q(n, d, kind == 5));
       }
     }
   }
@@ -274,9 +295,9 @@ TEST(DivideAndConquer, Balanced) {
     for (int kind : {0, 1, 4, 5, 6}) {
       Normalized t = make_normalized(r, 2 * dn, dn, kind);
       mpn_div_inverse inv{t.inv};
-      Vec tmp(static_cast<size_t>(dn));
+      Guarded tmp(static_cast<size_t>(dn));
       auto bal = [&](mp_ptr q, mp_ptr n, mp_size_t, mp_srcptr d, mp_size_t dn2, const Normalized &) {
-        return mpn_div_qr_dc_balanced(q, n, d, dn2, &inv, tmp.data());
+        return mpn_div_qr_dc_balanced(q, n, d, dn2, &inv, tmp.p());
       };
       Guarded q(static_cast<size_t>(dn));
       Vec w = t.n;
@@ -286,11 +307,11 @@ TEST(DivideAndConquer, Balanced) {
       ASSERT_EQ(check_qr(t.n, t.d, qv, Vec(w.begin(), w.begin() + dn)), "") << describe(t.n, t.d);
       w = t.n;
       Guarded qa(static_cast<size_t>(dn));
-      qh = mpn_divappr_q_dc_balanced(qa.p(), w.data(), t.d.data(), dn, &inv, tmp.data());
+      qh = mpn_divappr_q_dc_balanced(qa.p(), w.data(), t.d.data(), dn, &inv, tmp.p());
       Vec qav = qa.value();
       qav.push_back(qh);
       Vec qv1 = add_vals(qv, Vec{1});
-      ASSERT_TRUE(q.intact() && qa.intact());
+      ASSERT_TRUE(q.intact() && qa.intact() && tmp.intact());
       ASSERT_TRUE(cmp_vals(qav, qv) == 0 || cmp_vals(qav, qv1) == 0) << describe(t.n, t.d);
     }
   }
@@ -298,22 +319,6 @@ TEST(DivideAndConquer, Balanced) {
 
 // ---------------------------------------------------------------------------
 // mpn_div_q and mpn_divrem.
-
-void run_div_q(const Vec &n, const Vec &d, bool scratch_is_n) {
-  const mp_size_t nn = static_cast<mp_size_t>(n.size()), dn = static_cast<mp_size_t>(d.size());
-  Vec qx, rx;
-  ASSERT_NO_FATAL_FAILURE(exact_qr(n, d, qx, rx));
-  Guarded q(static_cast<size_t>(nn - dn + 1));
-  Vec w = n;
-  w.push_back(0x1234);  // room for the scratch use
-  Guarded scratch(static_cast<size_t>(nn + 1));
-  mpn_div_q(q.p(), w.data(), nn, d.data(), dn, scratch_is_n ? w.data() : scratch.p());
-  ASSERT_TRUE(q.intact() && scratch.intact()) << describe(n, d);
-  ASSERT_EQ(q.value(), qx) << describe(n, d);
-  if (!scratch_is_n) {
-    ASSERT_TRUE(std::equal(n.begin(), n.end(), w.begin())) << "dividend changed";
-  }
-}
 
 TEST(DivQ, SizeTable) {
   Rng r(301);

@@ -136,9 +136,11 @@ limb qr_schoolbook(mp_ptr q, mp_ptr r, const Vec &n, const Vec &d) {
   return cy;
 }
 limb qr_dc(mp_ptr q, mp_ptr r, const Vec &n, const Vec &d) {
-  Vec w = n, tp(d.size());
+  Vec w = n;
+  Guarded tp(d.size());
   mp_size_t nn = static_cast<mp_size_t>(n.size()), dn = static_cast<mp_size_t>(d.size());
-  limb cy = mpn_hensel_qr_dc(q, w.data(), nn, d.data(), dn, ninv_of(d[0]), tp.data());
+  limb cy = mpn_hensel_qr_dc(q, w.data(), nn, d.data(), dn, ninv_of(d[0]), tp.p());
+  EXPECT_TRUE(tp.intact());
   std::copy(w.end() - dn, w.end(), r);
   return cy;
 }
@@ -220,9 +222,11 @@ void q_schoolbook(mp_ptr q, const Vec &n, const Vec &d) {
                           static_cast<mp_size_t>(d.size()), ninv_of(d[0]));
 }
 void q_dc(mp_ptr q, const Vec &n, const Vec &d) {
-  Vec w = n, tp(std::min(n.size(), d.size()));
+  Vec w = n;
+  Guarded tp(std::min(n.size(), d.size()));
   mpn_hensel_q_dc(q, w.data(), static_cast<mp_size_t>(n.size()), d.data(), static_cast<mp_size_t>(d.size()),
-                  ninv_of(d[0]), tp.data());
+                  ninv_of(d[0]), tp.p());
+  EXPECT_TRUE(tp.intact());
 }
 void q_newton(mp_ptr q, const Vec &n, const Vec &d) {
   mp_size_t nn = static_cast<mp_size_t>(n.size()), dn = static_cast<mp_size_t>(d.size());
