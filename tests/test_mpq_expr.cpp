@@ -223,6 +223,8 @@ TEST(MpqExpr, ShiftsByPowersOfTwo) {
       {0, "1 >> -1", EXPR_ERR_RANGE, nullptr},
       {0, "1 << 18446744073709551616", EXPR_ERR_RANGE, nullptr},
       {0, "0 << 18446744073709551615", EXPR_OK, "0/1"},
+      {0, "0 >> 18446744073709551615", EXPR_OK, "0/1"},  // zero at once, no 2^(2^64-1) denominator
+      {0, "(1<<128) >> 130", EXPR_OK, "1/4"},
   });
 }
 
