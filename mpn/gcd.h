@@ -51,16 +51,6 @@ inline void mul_any(mp_ptr rp, mp_srcptr xp, mp_size_t xn, mp_srcptr yp, mp_size
     mpn_mul(rp, yp, yn, xp, xn);
 }
 
-// {qp, nn - dn + 1} = {np, nn} / {dp, dn} where the division is exact
-// (dp[dn - 1] != 0).  For now by the general division, the remainder
-// discarded; the Hensel exact division will replace it.
-inline void divide_exact(mp_ptr qp, mp_srcptr np, mp_size_t nn, mp_srcptr dp, mp_size_t dn) {
-  TmpScope tmp;
-  mp_ptr rp = ZRV_TMP_LIMBS(tmp, dn);
-  mpn_tdiv_qr(qp, rp, 0, np, nn, dp, dn);
-  ZRV_ASSERT(mpn_zero_p(rp, dn));
-}
-
 // The two leading limbs of a and b (n >= 3 limbs, not both top limbs zero)
 // taken at the common bit position that normalises the larger top limb.
 inline void top_two_limbs(mp_srcptr ap, mp_srcptr bp, mp_size_t n, limb &ah, limb &al, limb &bh, limb &bl) {

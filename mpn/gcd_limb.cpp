@@ -19,6 +19,7 @@
 // costs more than the divisions it saves at this size.
 
 #include "zrv-impl.h"
+#include "mpn/thresholds.h"
 
 using namespace zrv;
 
@@ -88,8 +89,12 @@ mp_limb_t __zrvn_gcd_1(mp_srcptr up, mp_size_t n, mp_limb_t v) noexcept {
   limb u;
   if (n >= 2) {
     if (up[0] != 0) z = std::min(z, count_trailing_zeros(up[0]));
-    // Below GCD_1_MOD_1_MIN limbs the Hensel residue will take over.
-    limb r = mpn_mod_1(up, n, v);
+    // Long vectors: the general remainder.  Short ones: the Hensel
+    // residue, r = -{up, n} B^-k (mod v) for some k, with r in [0, v]; its
+    // GCD with the odd v is the vector's, and r is 0 or v exactly when v
+    // divides the vector.  r = v needs no test of its own: the binary
+    // loop returns v at once.
+    limb r = n >= GCD_1_MOD_1_MIN ? mpn_mod_1(up, n, v) : mpn_hensel_residue_limb(up, n, v, 0);
     if (r == 0) return v << z;
     u = r >> count_trailing_zeros(r);
   } else {

@@ -79,7 +79,7 @@ mp_size_t second_cofactor(mp_ptr vp, mp_srcptr ap, mp_srcptr bp, mp_size_t n, mp
   }
   mp_size_t bn = normalize(bp, n);
   ZRV_ASSERT(tn >= bn);
-  divide_exact(vp, tp, tn, bp, bn);
+  mpn_div_exact(vp, tp, tn, bp, bn);
   mp_size_t vn = tn - bn + 1;
   return vn - (vp[vn - 1] == 0);
 }

@@ -142,7 +142,7 @@ void __zrvz_lcm(mpz_ptr r, mpz_srcptr u, mpz_srcptr v) noexcept {
   mp_size_t gn = SIZ(&g);
   mp_size_t qn = un - gn + 1;
   mp_ptr q = ZRV_TMP_LIMBS(tmp, qn);
-  divide_exact(q, PTR(u), un, gl, gn);
+  mpn_div_exact(q, PTR(u), un, gl, gn);
   qn -= q[qn - 1] == 0;
   mp_ptr t = ZRV_TMP_LIMBS(tmp, qn + vn);
   mul_any(t, q, qn, PTR(v), vn);
@@ -220,7 +220,7 @@ void __zrvz_gcdext(mpz_ptr g, mpz_ptr s, mpz_ptr t, mpz_srcptr a, mpz_srcptr b) 
     } else {
       mp_size_t qn = xn - bn + 1;
       mp_ptr q = ZRV_TMP_LIMBS(tmp, qn);
-      divide_exact(q, x, xn, PTR(b), bn);
+      mpn_div_exact(q, x, xn, PTR(b), bn);
       qn -= q[qn - 1] == 0;
       set_limbs(t, q, qn, xneg != (SIZ(b) < 0));
     }

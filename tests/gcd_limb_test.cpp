@@ -120,6 +120,44 @@ TEST(Gcd1, AroundTheRemainderSwitch) {
   }
 }
 
+TEST(Gcd1, MultiplesOnBothSidesOfTheSwitch) {
+  // Below GCD_1_MOD_1_MIN limbs a multiple of the odd part of v must leave
+  // a Hensel residue that reads as "v divides" (0, or v itself, which the
+  // binary loop turns into v); from the switch up the remainder is 0.  The
+  // multiples are given both normalised and with a zero top limb (the
+  // residue's short last step then sees a zero limb), each v with extra
+  // twos on either side so the common power of two is checked too, and a
+  // neighbour that is not a multiple.
+  Rng r(12);
+  for (mp_size_t n : {GCD_1_MOD_1_MIN - 2, GCD_1_MOD_1_MIN - 1, GCD_1_MOD_1_MIN, GCD_1_MOD_1_MIN + 1}) {
+    for (int i = 0; i < 300; ++i) {
+      limb vodd = (r.next() >> r.below(62)) | 1;
+      if (vodd == 1) vodd = 3;
+      // An odd (n - 1)-limb cofactor times vodd, as an n-limb vector
+      // whose top limb may be zero.
+      Vec k = random_vec(r, n - 1);
+      k[0] |= 1;
+      Vec u = ref_mul(k, Vec{vodd});
+      u.resize(static_cast<size_t>(n), 0);
+      int tu = static_cast<int>(r.below(5)), tv = static_cast<int>(r.below(5));
+      limb v = vodd << tv;
+      if (v >> tv != vodd) continue;  // twos pushed bits out of the limb
+      Vec us = ref_mul(u, Vec{limb(1) << tu});
+      if (norm(us) > n) {  // the shift needs a limb more
+        us = u;
+        tu = 0;
+      }
+      us.resize(static_cast<size_t>(n), 0);
+      limb expect = vodd << std::min(tu, tv);
+      ASSERT_EQ(mpn_gcd_1(us.data(), n, v), expect) << hex(us) << " " << std::hex << v;
+      // A neighbour that is not a multiple: the GCD drops below vodd.
+      Vec w = ref_add(u, Vec{2});
+      w.resize(static_cast<size_t>(n), 0);
+      ASSERT_EQ(mpn_gcd_1(w.data(), n, vodd), ref_gcd_1(w, vodd)) << hex(w) << " " << std::hex << vodd;
+    }
+  }
+}
+
 TEST(Gcd1, SingleLimbPreDivision) {
   // u >> 16 > v takes one division first; the results must not depend on it.
   struct {
