@@ -13,8 +13,12 @@ magnitude, |s| < |b|/(2g), except s = 0 when |b| divides a and
 s = sign(a) when |b| = 2g; t = (g - s a)/b.  The inverse is that s, plus
 |n| when negative.
 
-The CTest entry oracle_gcd_large runs these with operands of thousands of
-limbs, past every half-GCD threshold.
+Shapes are taken in turn rather than at random, and every second round of
+them draws the first operand's size uniformly up to the limit, so a run of
+2 * len(_SHAPES) cases per operation meets every shape at least once at a
+size of its own choosing and once at a size anywhere up to the limit.  The
+CTest entry oracle_gcd_large does that with a limit of thousands of limbs,
+past every half-GCD threshold.
 """
 import math
 
@@ -64,10 +68,16 @@ def _size(rng, max_limbs):
     return rng.choice([1, 1, 2, 3, rng.randint(1, max_limbs), rng.randint(1, max_limbs)])
 
 
+_SHAPES = ['indep', 'indep', 'factor', 'factor', 'equal', 'multiple', 'divisor',
+           'fib', 'fib', 'twos', 'zero_y', 'zero_x', 'tiny_y']
+_turn = [0]
+
+
 def gen_x(rng, max_limbs):
-    shape = rng.choice(['indep', 'indep', 'factor', 'factor', 'equal', 'multiple', 'divisor',
-                        'fib', 'fib', 'twos', 'zero_y', 'zero_x', 'tiny_y'])
-    m = _size(rng, max_limbs)
+    k = _turn[0]
+    _turn[0] += 1
+    shape = _SHAPES[k % len(_SHAPES)]
+    m = _size(rng, max_limbs) if (k // len(_SHAPES)) % 2 == 0 else rng.randint(1, max_limbs)
     if shape == 'indep':
         x, y = _mag(rng, m), _mag(rng, _size(rng, max_limbs))
     elif shape == 'factor':
