@@ -8,8 +8,9 @@
 // choose integers, rationals or floats (letters combine: -zq is rationals,
 // the last letter wins), -b N / -bN sets the base of input and output, -p
 // N / -pN the float precision in bits, "--" makes every later argument an
-// expression and "-" is ignored.  Every expression sees the variables
-// a = 55 and b = 99.
+// expression and "-" is ignored.  A base the output routines cannot print
+// in (outside -36 .. 62) is an option error, since its results would print
+// as nothing.  Every expression sees the variables a = 55 and b = 99.
 //
 // Each expression prints one line:
 //   "<text>" base <base>: result <value>

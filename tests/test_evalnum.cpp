@@ -24,9 +24,10 @@ struct Outcome {
   int status;  // exit status, or 128 + signal number when killed
 };
 
-// Runs evalnum with argv[0] "evalnum" and the given arguments; stdout_path,
-// when given, replaces the pipe on standard output.
-Outcome run(const std::vector<std::string> &args, const char *stdout_path = nullptr) {
+// Runs evalnum with the given arguments and argv[0] (the name the usage line
+// shows); stdout_path, when given, replaces the pipe on standard output.
+Outcome run(const std::vector<std::string> &args, const char *stdout_path = nullptr,
+            const char *argv0 = "evalnum") {
   int out_pipe[2], err_pipe[2];
   EXPECT_EQ(pipe(out_pipe), 0);
   EXPECT_EQ(pipe(err_pipe), 0);
@@ -41,7 +42,7 @@ Outcome run(const std::vector<std::string> &args, const char *stdout_path = null
   posix_spawn_file_actions_addclose(&fa, err_pipe[0]);
 
   std::vector<char *> argv;
-  std::string name = "evalnum";
+  std::string name = argv0;
   argv.push_back(name.data());
   std::vector<std::string> copy = args;
   for (std::string &a : copy) argv.push_back(a.data());
@@ -116,6 +117,11 @@ TEST(Evalnum, UsageWhenNothingIsEvaluated) {
       {{"-"}, usage, "", 1},
       {{"--"}, usage, "", 1},
   });
+  // The usage line names the program as it was invoked.
+  Outcome r = run({"-q"}, nullptr, "/opt/tools/calc");
+  EXPECT_EQ(r.out, "Usage: /opt/tools/calc [-z] [-q] [-f] [-p prec] [-b base] expression...\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 1);
 }
 
 TEST(Evalnum, ResultsAndInvalidLines) {
@@ -133,6 +139,11 @@ TEST(Evalnum, ResultsAndInvalidLines) {
       {{"-5"}, "", "Unrecognised option -5\n", 1},
       {{"--", "-5"}, "\"-5\" base 0: result -5\n", "", 0},
       {{"-", "3"}, "\"3\" base 0: result 3\n", "", 0},
+      // Base 0: the literal's prefix decides how it reads, and results print
+      // in decimal.
+      {{"0x10", "0b11", "017", "0"},
+       "\"0x10\" base 0: result 16\n\"0b11\" base 0: result 3\n\"017\" base 0: result 15\n\"0\" base 0: result 0\n",
+       "", 0},
   });
 }
 
@@ -154,6 +165,13 @@ TEST(Evalnum, BasesAndCombinedLetters) {
       {{"-qz", "7"}, "\"7\" base 0: result 7\n", "", 0},
       {{"-p", "128", "1/3"}, "\"1/3\" base 0: result 0\n", "", 0},
       {{"-z-", "-5"}, "\"-5\" base 0: result -5\n", "", 0},
+      // The value of -b and -p is the whole rest of the argument: letters
+      // after the digits are not options, and a rest without digits reads as
+      // 0 without taking the next argument.
+      {{"-b16q", "7/2"}, "\"7/2\" base 16: result 3\n", "", 0},
+      {{"-bz", "ff"}, "\"ff\" base 0: invalid (return code 3)\n", "", 0},
+      {{"-bp", "5"}, "\"5\" base 0: result 5\n", "", 0},
+      {{"-p8b", "1"}, "\"1\" base 0: result 1\n", "", 0},
   });
 }
 
