@@ -20,7 +20,9 @@
 // arithmetic error (a zero divisor, the root of a negative number) stopped
 // an evaluation.  The library signals such an error by recording its kind
 // in __zrv_error_flags and raising SIGFPE; the handler here names the error
-// and the expression on standard error and ends the program.  Standard
+// and the expression on standard error and ends the program.  A result too
+// large to hold (the library reports it and aborts) also ends with status 2
+// and a line naming the expression.  Standard
 // output is flushed before each evaluation, so no earlier result is lost.
 //
 // Number types are rows of a small table: a type whose front end is not
@@ -144,6 +146,26 @@ extern "C" void on_arithmetic_error(int) {
   _exit(2);
 }
 
+// A result too large for a record (or for memory) ends the program through
+// the library's overflow or allocation report, which prints its own line and
+// aborts.  While an expression is being evaluated the abort is turned into
+// the same kind of line and exit status as an arithmetic error, instead of a
+// raw signal and a core dump; outside an evaluation it keeps its default
+// action.
+extern "C" void on_abort(int) {
+  const char *text = current_text;
+  if (text == nullptr) {
+    std::signal(SIGABRT, SIG_DFL);
+    std::raise(SIGABRT);
+    return;
+  }
+  write_str(program);
+  write_str(": evaluation aborted in \"");
+  write_str(text);
+  write_str("\"\n");
+  _exit(2);
+}
+
 void evaluate(const settings &set, const char *text) {
   const number_type *t = &number_types[0];  // any other letter is integer
   for (const number_type &n : number_types)
@@ -192,6 +214,7 @@ bool printable_base(int base) { return base >= -36 && base <= 62; }
 int main(int argc, char **argv) {
   const char *command = argc > 0 && argv[0] != nullptr ? argv[0] : program;
   std::signal(SIGFPE, on_arithmetic_error);
+  std::signal(SIGABRT, on_abort);
 
   settings set;
   bool evaluated = false;

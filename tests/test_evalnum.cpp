@@ -247,6 +247,19 @@ TEST(Evalnum, ArithmeticErrorNamesTheExpression) {
   });
 }
 
+TEST(Evalnum, ResultTooLargeNamesTheExpression) {
+  // Shifts whose result would need more limbs than a record can hold: the
+  // library's overflow line, then the program's own, status 2 (no core).
+  const char *overflow = "zrv: overflow in mpz type\n";
+  check({
+      {{"7", "1 << 18446744073709551615", "8"}, "\"7\" base 0: result 7\n",
+       std::string(overflow) + "evalnum: evaluation aborted in \"1 << 18446744073709551615\"\n", 2},
+      {{"--", "-1 << (1 << 37)"}, "", std::string(overflow) + "evalnum: evaluation aborted in \"-1 << (1 << 37)\"\n", 2},
+      {{"-q", "1/2", "1 >> 18446744073709551615"}, "\"1/2\" base 0: result 1/2\n",
+       std::string(overflow) + "evalnum: evaluation aborted in \"1 >> 18446744073709551615\"\n", 2},
+  });
+}
+
 TEST(Evalnum, LargeValuesAndLongTexts) {
   // 2^4000 in decimal has 1205 digits; a text of 20000 nested parentheses.
   std::string nested = std::string(20000, '(') + "b" + std::string(20000, ')');
