@@ -11,6 +11,7 @@
 
 #include "expr/expr-mpq.h"
 #include "support/counting_alloc.h"
+#include "support/expr_table_rows.h"
 #include "support/rational.h"
 #include "zrv-impl.h"
 
@@ -46,117 +47,38 @@ Outcome eval(const char *text, int base = 0) {
   return {code, code == EXPR_OK ? result.str() : std::string()};
 }
 
-bool has_entry(const char *name) {
-  for (const expr_op *op = mpq_expr_ops; op->name != nullptr; ++op)
-    if (std::strcmp(op->name, name) == 0) return true;
-  return false;
-}
-
 // ---------------------------------------------------------------------------
-// The self-check table: the rational run's arrays (rational-only, fraction,
-// common).  Expected values are integers.  A row that uses "**" is skipped
-// until the rational table has that entry.
+// The self-check table: the rational run's own sets (rational-only,
+// fraction) followed by the common rows.  Expected values are integers,
+// shown here as "n/1".  A row that uses "**" is skipped until the rational
+// table has that entry; "fac" is an integer function the rational table
+// never has, so the common row that calls it runs and must fail.
 
-struct Row {
-  const char *set;
-  int base;
-  std::string expr;
-  const char *want;    // null: the evaluation must fail
-  const char *needs;   // an entry name the row uses, or ""
-};
+using exprtable::Row;
 
 std::vector<Row> self_check_rows() {
-  const std::string minus52(52, '-');
-  return {
+  return exprtable::with_common_rows({
       // rational-only
       {"rational", 10, "(1/2 + 1/3 + 1/4 + 1/5 + 1/6)*20", "29", ""},
       {"rational", 0, "num(5/9)", "5", ""},
       {"rational", 0, "den(5/9)", "9", ""},
       // fraction
       {"fraction", 0, "1.2", nullptr, ""},
-      // common
-      {"common", 0, "", nullptr, ""},
-      {"common", 0, "1+", nullptr, ""},
-      {"common", 0, "+2", nullptr, ""},
-      {"common", 0, "1,2", nullptr, ""},
-      {"common", 0, "foo(1,2)", nullptr, ""},
-      {"common", 0, "1+foo", nullptr, ""},
-      {"common", 10, "0fff", nullptr, ""},
-      {"common", 0, "!", nullptr, ""},
-      {"common", 0, "10!", nullptr, ""},
-      {"common", 0, "-10!", nullptr, ""},
-      {"common", 0, "gcd((4,6))", nullptr, ""},
-      {"common", 0, "()", nullptr, ""},
-      {"common", 0, "fac(2**1000)", nullptr, "**"},
-      {"common", 0, "$", nullptr, ""},
-      {"common", 0, "$-", nullptr, ""},
-      {"common", 10, "123", "123", ""},
-      {"common", 10, "-123", "-123", ""},
-      {"common", 10, "1+2", "3", ""},
-      {"common", 10, "1+2+3", "6", ""},
-      {"common", 10, "1+2*3", "7", ""},
-      {"common", 10, "3*2+1", "7", ""},
-      {"common", 10, "$a", "55", ""},
-      {"common", 10, "b", "99", ""},
-      {"common", 16, "b", "11", ""},
-      {"common", 10, "4**3 * 2 + 1", "129", "**"},
-      {"common", 10, "1<2", "1", ""},
-      {"common", 10, "1>2", "0", ""},
-      {"common", 10, "(123)", "123", ""},
-      {"common", 10, "sgn(-123)", "-1", ""},
-      {"common", 10, "5-7", "-2", ""},
-      {"common", 0, "cmp(0,0)", "0", ""},
-      {"common", 0, "cmp(1,0)", "1", ""},
-      {"common", 0, "cmp(0,1)", "-1", ""},
-      {"common", 0, "cmp(-1,0)", "-1", ""},
-      {"common", 0, "cmp(0,-1)", "1", ""},
-      {"common", 10, "0 ? 123 : 456", "456", ""},
-      {"common", 10, "1 ? 4+5 : 6+7", "9", ""},
-      {"common", 10, "(123)", "123", ""},
-      {"common", 10, "(2+3)", "5", ""},
-      {"common", 10, "(4+5)*(5+6)", "99", ""},
-      {"common", 0, "1 << 16", "65536", ""},
-      {"common", 0, "256 >> 4", "16", ""},
-      {"common", 0, "-256 >> 4", "-16", ""},
-      {"common", 0, "!1", "0", ""},
-      {"common", 0, "!9", "0", ""},
-      {"common", 0, "!0", "1", ""},
-      {"common", 0, "2**2**2", "16", "**"},
-      {"common", 0, "-2**2**2", "-16", "**"},
-      {"common", 0, "0x100", "256", ""},
-      {"common", 10, "0x100", nullptr, ""},
-      {"common", 10, "0x 100", nullptr, ""},
-      {"common", 0, " max ( 1, 2, 3, 4, 5, 6, 7, 8)", "8", ""},
-      {"common", 0, " max ( 1, 9, 2, 3, 4, 5, 6, 7, 8)", "9", ""},
-      {"common", 0, " min ( 1, 9, 2, 3, 4, 5, 6, 7, 8)", "1", ""},
-      {"common", 10, "abs(123)", "123", ""},
-      {"common", 10, "abs(-123)", "123", ""},
-      {"common", 10, "abs(0)", "0", ""},
-      {"common", 0, "1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+1))))))))))))))", "16", ""},
-      {"common", 0, minus52 + "1", "1", ""},
-  };
+  });
 }
 
 class SelfCheck : public testing::TestWithParam<Row> {};
 
 TEST_P(SelfCheck, Row) {
   const Row &row = GetParam();
-  if (*row.needs != '\0' && !has_entry(row.needs))
-    GTEST_SKIP() << "the rational table has no \"" << row.needs << "\" entry yet: " << row.expr;
+  std::string missing = exprtable::missing_entries(mpq_expr_ops, row.needs, {"fac"});
+  if (!missing.empty()) GTEST_SKIP() << "the rational table has no" << missing << " entry yet: " << row.expr;
 
   Outcome got = eval(row.expr.c_str(), row.base);
-  if (row.want == nullptr) {
-    EXPECT_NE(got.code, EXPR_OK) << "base " << row.base << " \"" << row.expr << "\" gave " << got.value;
-  } else {
-    EXPECT_EQ(got.code, EXPR_OK) << "base " << row.base << " \"" << row.expr << "\"";
-    EXPECT_EQ(got.value, std::string(row.want) + "/1") << "base " << row.base << " \"" << row.expr << "\"";
-  }
+  exprtable::expect_outcome(row, got.code, got.value, row.want ? std::string(row.want) + "/1" : "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SelfCheck, testing::ValuesIn(self_check_rows()),
-                         [](const testing::TestParamInfo<Row> &info) {
-                           return std::string(info.param.set) + "_" + std::to_string(info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, SelfCheck, testing::ValuesIn(self_check_rows()), exprtable::row_name);
 
 // ---------------------------------------------------------------------------
 // Semantics of the entries.

@@ -11,6 +11,7 @@
 #include "zrv-impl.h"
 #include "expr/expr-mpz.h"
 #include "support/counting_alloc.h"
+#include "support/expr_table_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -70,30 +71,18 @@ Outcome eval(const char *text, int base = 0) {
   return {code, code == EXPR_OK ? dec(result) : std::string()};
 }
 
-// True when the standard integer table has an entry of this name.
-bool has_entry(const char *name) {
-  for (const expr_op *op = mpz_expr_ops; op->name != nullptr; ++op)
-    if (std::strcmp(op->name, name) == 0) return true;
-  return false;
-}
-
 // ---------------------------------------------------------------------------
-// The self-check table: the integer run's arrays (integer-only, fraction,
-// square-root, common).  `needs` names the table entries a row uses that
-// the integer table may not have yet (powers, roots and number-theoretic
-// functions); such a row is reported as skipped until every one exists.
+// The self-check table: the integer run's own sets (integer-only, fraction,
+// square-root) followed by the common rows.  `needs` names the table
+// entries a row uses that the integer table may not have yet (powers,
+// roots and number-theoretic functions); such a row is reported as skipped
+// until every one exists.
 
-struct Row {
-  const char *set;
-  int base;
-  std::string expr;
-  const char *want;    // null: the evaluation must fail
-  const char *needs;   // space-separated entry names, or ""
-};
+using exprtable::Row;
 
 std::vector<Row> self_check_rows() {
-  const std::string minus52(52, '-'), tilde374(374, '~');
-  return {
+  const std::string tilde374(374, '~');
+  return exprtable::with_common_rows({
       // integer-only
       {"integer", 0, "divisible_p(333,3)", "1", ""},
       {"integer", 0, "congruent_p(7,1,3)", "1", ""},
@@ -134,95 +123,21 @@ std::vector<Row> self_check_rows() {
       {"sqrt", 10, "sqrt ( 49 ) + 1", "8", "sqrt"},
       {"sqrt", 10, "sqrt((49))", "7", "sqrt"},
       {"sqrt", 10, "sqrt((((((((49))))))))", "7", "sqrt"},
-      // common
-      {"common", 0, "", nullptr, ""},
-      {"common", 0, "1+", nullptr, ""},
-      {"common", 0, "+2", nullptr, ""},
-      {"common", 0, "1,2", nullptr, ""},
-      {"common", 0, "foo(1,2)", nullptr, ""},
-      {"common", 0, "1+foo", nullptr, ""},
-      {"common", 10, "0fff", nullptr, ""},
-      {"common", 0, "!", nullptr, ""},
-      {"common", 0, "10!", nullptr, ""},
-      {"common", 0, "-10!", nullptr, ""},
-      {"common", 0, "gcd((4,6))", nullptr, ""},
-      {"common", 0, "()", nullptr, ""},
-      {"common", 0, "fac(2**1000)", nullptr, "fac **"},
-      {"common", 0, "$", nullptr, ""},
-      {"common", 0, "$-", nullptr, ""},
-      {"common", 10, "123", "123", ""},
-      {"common", 10, "-123", "-123", ""},
-      {"common", 10, "1+2", "3", ""},
-      {"common", 10, "1+2+3", "6", ""},
-      {"common", 10, "1+2*3", "7", ""},
-      {"common", 10, "3*2+1", "7", ""},
-      {"common", 10, "$a", "55", ""},
-      {"common", 10, "b", "99", ""},
-      {"common", 16, "b", "11", ""},
-      {"common", 10, "4**3 * 2 + 1", "129", "**"},
-      {"common", 10, "1<2", "1", ""},
-      {"common", 10, "1>2", "0", ""},
-      {"common", 10, "(123)", "123", ""},
-      {"common", 10, "sgn(-123)", "-1", ""},
-      {"common", 10, "5-7", "-2", ""},
-      {"common", 0, "cmp(0,0)", "0", ""},
-      {"common", 0, "cmp(1,0)", "1", ""},
-      {"common", 0, "cmp(0,1)", "-1", ""},
-      {"common", 0, "cmp(-1,0)", "-1", ""},
-      {"common", 0, "cmp(0,-1)", "1", ""},
-      {"common", 10, "0 ? 123 : 456", "456", ""},
-      {"common", 10, "1 ? 4+5 : 6+7", "9", ""},
-      {"common", 10, "(123)", "123", ""},
-      {"common", 10, "(2+3)", "5", ""},
-      {"common", 10, "(4+5)*(5+6)", "99", ""},
-      {"common", 0, "1 << 16", "65536", ""},
-      {"common", 0, "256 >> 4", "16", ""},
-      {"common", 0, "-256 >> 4", "-16", ""},
-      {"common", 0, "!1", "0", ""},
-      {"common", 0, "!9", "0", ""},
-      {"common", 0, "!0", "1", ""},
-      {"common", 0, "2**2**2", "16", "**"},
-      {"common", 0, "-2**2**2", "-16", "**"},
-      {"common", 0, "0x100", "256", ""},
-      {"common", 10, "0x100", nullptr, ""},
-      {"common", 10, "0x 100", nullptr, ""},
-      {"common", 0, " max ( 1, 2, 3, 4, 5, 6, 7, 8)", "8", ""},
-      {"common", 0, " max ( 1, 9, 2, 3, 4, 5, 6, 7, 8)", "9", ""},
-      {"common", 0, " min ( 1, 9, 2, 3, 4, 5, 6, 7, 8)", "1", ""},
-      {"common", 10, "abs(123)", "123", ""},
-      {"common", 10, "abs(-123)", "123", ""},
-      {"common", 10, "abs(0)", "0", ""},
-      {"common", 0, "1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+1))))))))))))))", "16", ""},
-      {"common", 0, minus52 + "1", "1", ""},
-  };
+  });
 }
 
 class SelfCheck : public testing::TestWithParam<Row> {};
 
 TEST_P(SelfCheck, Row) {
   const Row &row = GetParam();
-  std::string missing;
-  for (const char *p = row.needs; *p != '\0';) {
-    const char *end = std::strchr(p, ' ');
-    std::string name = end ? std::string(p, end) : std::string(p);
-    if (!has_entry(name.c_str())) missing += " \"" + name + "\"";
-    p = end ? end + 1 : p + std::strlen(p);
-  }
+  std::string missing = exprtable::missing_entries(mpz_expr_ops, row.needs);
   if (!missing.empty()) GTEST_SKIP() << "the integer table has no" << missing << " entry yet: " << row.expr;
 
   Outcome got = eval(row.expr.c_str(), row.base);
-  if (row.want == nullptr) {
-    EXPECT_NE(got.code, EXPR_OK) << "base " << row.base << " \"" << row.expr << "\" gave " << got.value;
-  } else {
-    EXPECT_EQ(got.code, EXPR_OK) << "base " << row.base << " \"" << row.expr << "\"";
-    EXPECT_EQ(got.value, row.want) << "base " << row.base << " \"" << row.expr << "\"";
-  }
+  exprtable::expect_outcome(row, got.code, got.value, row.want ? row.want : "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SelfCheck, testing::ValuesIn(self_check_rows()),
-                         [](const testing::TestParamInfo<Row> &info) {
-                           return std::string(info.param.set) + "_" + std::to_string(info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, SelfCheck, testing::ValuesIn(self_check_rows()), exprtable::row_name);
 
 // ---------------------------------------------------------------------------
 // Semantics of the entries, beyond the self-check rows.
