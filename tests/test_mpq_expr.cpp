@@ -29,10 +29,7 @@ using testq::Rat;
 // Stored in the result before a call: a failing evaluation must leave it.
 constexpr const char *SENTINEL = "-987654321987654321/123456789";
 
-struct Outcome {
-  int code;
-  std::string value;  // "num/den" when code is 0
-};
+using exprtable::Outcome;
 
 // Evaluates text with a = 55 and b = 99, as the self-check and evalnum do.
 Outcome eval(const char *text, int base = 0) {
@@ -83,22 +80,9 @@ INSTANTIATE_TEST_SUITE_P(Table, SelfCheck, testing::ValuesIn(self_check_rows()),
 // ---------------------------------------------------------------------------
 // Semantics of the entries.
 
-struct Case {
-  int base;
-  const char *expr;
-  int code;           // expected result code
-  const char *value;  // expected "num/den" when code is 0
-};
+using exprtable::Case;
 
-void check_cases(const std::vector<Case> &cases) {
-  for (const Case &c : cases) {
-    Outcome got = eval(c.expr, c.base);
-    EXPECT_EQ(got.code, c.code) << "base " << c.base << " \"" << c.expr << "\"";
-    if (c.code == EXPR_OK && got.code == EXPR_OK) {
-      EXPECT_EQ(got.value, c.value) << "base " << c.base << " \"" << c.expr << "\"";
-    }
-  }
-}
+void check_cases(const std::vector<Case> &cases) { exprtable::check_cases(eval, cases); }
 
 TEST(MpqExpr, ExactArithmeticInLowestTerms) {
   check_cases({

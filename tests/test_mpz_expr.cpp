@@ -52,10 +52,7 @@ std::string dec(mpz_srcptr x) {
 // leave it untouched.
 constexpr const char *SENTINEL = "-987654321987654321987654321";
 
-struct Outcome {
-  int code;
-  std::string value;  // the result in decimal when code is 0
-};
+using exprtable::Outcome;
 
 // Evaluates text with a = 55 and b = 99, as the self-check and evalnum do.
 Outcome eval(const char *text, int base = 0) {
@@ -142,22 +139,9 @@ INSTANTIATE_TEST_SUITE_P(Table, SelfCheck, testing::ValuesIn(self_check_rows()),
 // ---------------------------------------------------------------------------
 // Semantics of the entries, beyond the self-check rows.
 
-struct Case {
-  int base;
-  const char *expr;
-  int code;           // expected result code
-  const char *value;  // expected value in decimal when code is 0
-};
+using exprtable::Case;
 
-void check_cases(const std::vector<Case> &cases) {
-  for (const Case &c : cases) {
-    Outcome got = eval(c.expr, c.base);
-    EXPECT_EQ(got.code, c.code) << "base " << c.base << " \"" << c.expr << "\"";
-    if (c.code == EXPR_OK && got.code == EXPR_OK) {
-      EXPECT_EQ(got.value, c.value) << "base " << c.base << " \"" << c.expr << "\"";
-    }
-  }
-}
+void check_cases(const std::vector<Case> &cases) { exprtable::check_cases(eval, cases); }
 
 TEST(MpzExpr, DivisionTruncatesAndShiftsTruncate) {
   check_cases({

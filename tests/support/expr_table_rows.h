@@ -1,7 +1,9 @@
 // The expression self-check table: the row type, the rows every front end
 // runs (the "common" set: parse errors, precedence, literals and bases,
-// variables, comparisons, the functions each table has), and the rule
-// that holds a row back while the table lacks an entry the row uses.
+// variables, comparisons, the functions each table has), the rule that
+// holds a row back while the table lacks an entry the row uses, and the
+// checks of an evaluation's outcome that the front ends' programs share
+// (the self-check rows and the semantics cases).
 //
 // A front end's test program lists its own rows (the integer-only,
 // rational-only, fraction and square-root sets) and appends
@@ -19,6 +21,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -142,6 +145,35 @@ inline void expect_outcome(const Row &row, int code, const std::string &value, c
     EXPECT_EQ(value, shown) << "base " << row.base << " \"" << row.expr << "\"";
   }
 }
+
+// What an evaluation gave: its code, and its value when the code is EXPR_OK.
+struct Outcome {
+  int code;
+  std::string value;  // in the front end's notation when code is EXPR_OK
+};
+
+// A case of the semantics tables beyond the self-check rows.
+struct Case {
+  int base;
+  const char *expr;
+  int code;           // expected result code
+  const char *value;  // expected value in the front end's notation when code is EXPR_OK
+};
+
+// Runs every case through eval(text, base) -> Outcome.
+template <class Eval>
+void check_cases(Eval eval, const std::vector<Case> &cases) {
+  for (const Case &c : cases) {
+    Outcome got = eval(c.expr, c.base);
+    EXPECT_EQ(got.code, c.code) << "base " << c.base << " \"" << c.expr << "\"";
+    if (c.code == EXPR_OK && got.code == EXPR_OK) {
+      EXPECT_EQ(got.value, c.value) << "base " << c.base << " \"" << c.expr << "\"";
+    }
+  }
+}
+
+// A row as failure messages and test listings show it: base and text.
+inline void PrintTo(const Row &row, std::ostream *os) { *os << "base " << row.base << " \"" << row.expr << "\""; }
 
 // Test names: the row's set and its index in the table ("common_12").
 inline std::string row_name(const testing::TestParamInfo<Row> &info) {
