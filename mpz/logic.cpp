@@ -57,6 +57,15 @@ inline mp_size_t increment(mp_ptr rp, mp_size_t n) {
   return n + static_cast<mp_size_t>(c);
 }
 
+// {rp, un} = OP({up, un}, {vp, n}) for n <= un, OP one of OR, XOR and AND
+// NOT, which leave u's bits where v is zero: the limbs of u above n pass
+// through unchanged.  rp may equal up (those limbs are then in place) or vp.
+template <auto OP>
+inline void op_low(mp_ptr rp, mp_srcptr up, mp_size_t un, mp_srcptr vp, mp_size_t n) {
+  if (rp != up) __zrvn_copyi(rp + n, up + n, un - n);
+  if (n > 0) OP(rp, up, vp, n);
+}
+
 inline void set_minus_one(mpz_ptr r) {
   MPZ_ENSURE_ALLOC(r, 1)[0] = 1;
   r->_mp_size = -1;
@@ -88,9 +97,7 @@ void __zrvz_and(mpz_ptr r, mpz_srcptr a, mpz_srcptr b) noexcept {
     if (an > bn) {
       // a's limbs above |b| survive (b's sign bits are ones there).
       mp_ptr rp = MPZ_ENSURE_ALLOC(r, an);
-      mp_srcptr ap = a->_mp_d;
-      if (rp != ap) __zrvn_copyi(rp + bn, ap + bn, an - bn);
-      __zrvn_andn_n(rp, ap, mb, bn);
+      op_low<__zrvn_andn_n>(rp, a->_mp_d, an, mb, bn);
       r->_mp_size = static_cast<int>(an);
     } else {
       mp_srcptr ap = a->_mp_d;
@@ -107,8 +114,7 @@ void __zrvz_and(mpz_ptr r, mpz_srcptr a, mpz_srcptr b) noexcept {
   mp_ptr ma = minus_one(ZRV_TMP_LIMBS(tmp, an), a, an);
   mp_ptr mb = minus_one(ZRV_TMP_LIMBS(tmp, bn), b, bn);
   mp_ptr rp = MPZ_ENSURE_ALLOC(r, bn + 1);
-  __zrvn_copyi(rp + an, mb + an, bn - an);
-  __zrvn_ior_n(rp, ma, mb, an);
+  op_low<__zrvn_ior_n>(rp, mb, bn, ma, an);
   r->_mp_size = static_cast<int>(-increment(rp, bn));
 }
 
@@ -120,9 +126,7 @@ void __zrvz_ior(mpz_ptr r, mpz_srcptr a, mpz_srcptr b) noexcept {
   if (b->_mp_size >= 0) {
     // Both non-negative: a's length, a's high limbs unchanged.
     mp_ptr rp = MPZ_ENSURE_ALLOC(r, an);
-    mp_srcptr ap = a->_mp_d;
-    if (rp != ap) __zrvn_copyi(rp + bn, ap + bn, an - bn);
-    if (bn > 0) __zrvn_ior_n(rp, ap, b->_mp_d, bn);
+    op_low<__zrvn_ior_n>(rp, a->_mp_d, an, b->_mp_d, bn);
     r->_mp_size = static_cast<int>(an);
     return;
   }
@@ -145,8 +149,7 @@ void __zrvz_ior(mpz_ptr r, mpz_srcptr a, mpz_srcptr b) noexcept {
       return;
     }
     mp_ptr rp = MPZ_ENSURE_ALLOC(r, len + 1);
-    __zrvn_copyi(rp + low, mb + low, len - low);
-    __zrvn_andn_n(rp, mb, a->_mp_d, low);
+    op_low<__zrvn_andn_n>(rp, mb, len, a->_mp_d, low);
     r->_mp_size = static_cast<int>(-increment(rp, len));
     return;
   }
@@ -172,9 +175,7 @@ void __zrvz_xor(mpz_ptr r, mpz_srcptr a, mpz_srcptr b) noexcept {
   if (b->_mp_size >= 0) {
     // Both non-negative: like OR, then drop the high limbs that cancelled.
     mp_ptr rp = MPZ_ENSURE_ALLOC(r, an);
-    mp_srcptr ap = a->_mp_d;
-    if (rp != ap) __zrvn_copyi(rp + bn, ap + bn, an - bn);
-    if (bn > 0) __zrvn_xor_n(rp, ap, b->_mp_d, bn);
+    op_low<__zrvn_xor_n>(rp, a->_mp_d, an, b->_mp_d, bn);
     r->_mp_size = static_cast<int>(normalize(rp, an));
     return;
   }
@@ -182,15 +183,12 @@ void __zrvz_xor(mpz_ptr r, mpz_srcptr a, mpz_srcptr b) noexcept {
   if (a->_mp_size >= 0) {
     // -((a XOR m(b)) + 1) over max(an, bn) limbs.
     mp_ptr mb = minus_one(ZRV_TMP_LIMBS(tmp, bn), b, bn);
-    mp_size_t len = std::max(an, bn), low = std::min(an, bn);
+    mp_size_t len = std::max(an, bn);
     mp_ptr rp = MPZ_ENSURE_ALLOC(r, len + 1);
-    mp_srcptr ap = a->_mp_d;
-    if (an > bn) {
-      if (rp != ap) __zrvn_copyi(rp + bn, ap + bn, an - bn);
-    } else {
-      __zrvn_copyi(rp + an, mb + an, bn - an);
-    }
-    if (low > 0) __zrvn_xor_n(rp, ap, mb, low);
+    if (an > bn)
+      op_low<__zrvn_xor_n>(rp, a->_mp_d, an, mb, bn);
+    else
+      op_low<__zrvn_xor_n>(rp, mb, bn, a->_mp_d, an);
     len = normalize(rp, len);
     r->_mp_size = static_cast<int>(-increment(rp, len));
     return;
@@ -200,8 +198,7 @@ void __zrvz_xor(mpz_ptr r, mpz_srcptr a, mpz_srcptr b) noexcept {
   mp_ptr ma = minus_one(ZRV_TMP_LIMBS(tmp, an), a, an);
   mp_ptr mb = minus_one(ZRV_TMP_LIMBS(tmp, bn), b, bn);
   mp_ptr rp = MPZ_ENSURE_ALLOC(r, bn);
-  __zrvn_copyi(rp + an, mb + an, bn - an);
-  __zrvn_xor_n(rp, ma, mb, an);
+  op_low<__zrvn_xor_n>(rp, mb, bn, ma, an);
   r->_mp_size = static_cast<int>(normalize(rp, bn));
 }
 
