@@ -1,32 +1,58 @@
 // Rational multiplication and division, cancelling cross factors before
 // multiplying, and canonicalisation of arbitrary parts.
 //
-// For canonical a = n1/d1 and b = n2/d2, the only common factors of
-// n1*n2 and d1*d2 are those of n1 with d2 and of n2 with d1.  With
-// g1 = gcd(n1, d2) and g2 = gcd(n2, d1):
+// Both reduce to one step, the product of two fractions u1/u2 and v1/v2
+// of which u1/v2 and v1/u2 are in lowest terms: then the only common
+// factors of u1*v1 and u2*v2 are those of u1 with u2 and of v1 with v2,
+// and with g1 = gcd(u1, u2), g2 = gcd(v1, v2)
 //
-//   a*b = ((n1/g1) * (n2/g2)) / ((d2/g1) * (d1/g2))   in lowest terms,
+//   (u1*v1) / (u2*v2) = ((u1/g1) * (v1/g2)) / ((u2/g1) * (v2/g2))
 //
-// and the two products are of the already reduced, smaller parts.  For
-// a/b the roles of n2 and d2 exchange (g1 = gcd(n1, n2), g2 = gcd(d1, d2)),
-// and the sign of n2 moves to the denominator, from where it is taken back
-// to the numerator.  A square skips both GCDs: n1 and d1 are coprime, so
-// n1^2 and d1^2 are too.
+// in lowest terms, the two products being of the already reduced, smaller
+// parts.  For canonical a = n1/d1 and b = n2/d2, a*b is that step on
+// u = n1/d2, v = n2/d1 and a/b on u = n1/n2, v = d2/d1; in a/b the sign of
+// n2 lands in the denominator, from where it is taken back to the
+// numerator.  A square skips both GCDs: n1 and d1 are coprime, so n1^2
+// and d1^2 are too.
 //
-// Temporaries, all in temporary space:
-//   mul:  g1 min(|n1|, |d2|), g2 min(|n2|, |d1|), t1 max(|n1|, |d2|),
-//         t2 max(|n2|, |d1|)
-//   div:  g1 min(|n1|, |n2|), t1 max(|n1|, |n2|), g2 min(|d1|, |d2|),
-//         t2 max(|d1|, |d2|)
-// An exact quotient of x never needs more than |x| limbs (the one-limb
-// divisor paths of the exact division ask for exactly that).  The
-// result's numerator is written after the source numerators are read for
-// the last time, the denominator after the source denominators, so r may
-// be a, b or both.
+// Temporaries, all in temporary space: g1 min(|u1|, |u2|), t1 max(|u1|,
+// |u2|), g2 min(|v1|, |v2|), t2 max(|v1|, |v2|).  An exact quotient of x
+// never needs more than |x| limbs (the one-limb divisor paths of the exact
+// division ask for exactly that).  The result's numerator is written once
+// u1 and v1 have been read for the last time, and its denominator last, so
+// r may be any operand whose numerator is neither u2 nor v2: a or b or both
+// for a product, a for a quotient (a quotient into its own divisor inverts
+// the divisor in place and multiplies instead).
 
 #include "mpq/tmp_record.h"
 
 using namespace zrv;
+
+namespace {
+
+// r = (u1*v1) / (u2*v2) in lowest terms, for nonzero u1, u2, v1, v2 with
+// gcd(u1, v2) = gcd(v1, u2) = 1; r's numerator may be u1 or v1 but not u2
+// or v2.  The denominator keeps the sign of u2*v2.
+void cross_reduced_product(mpq_ptr r, mpz_srcptr u1, mpz_srcptr u2, mpz_srcptr v1, mpz_srcptr v2) {
+  mp_size_t u1n = ABSIZ(u1), u2n = ABSIZ(u2), v1n = ABSIZ(v1), v2n = ABSIZ(v2);
+  TmpScope tmp;
+  mpz_t g1, g2, t1, t2;
+  MPQ_TMP_INIT(g1, std::min(u1n, u2n), tmp);
+  MPQ_TMP_INIT(t1, std::max(u1n, u2n), tmp);
+  MPQ_TMP_INIT(g2, std::min(v1n, v2n), tmp);
+  MPQ_TMP_INIT(t2, std::max(v1n, v2n), tmp);
+
+  mpz_gcd(g1, u1, u2);
+  mpz_gcd(g2, v1, v2);
+  mpz_divexact_by_gcd(t1, u1, g1);
+  mpz_divexact_by_gcd(t2, v1, g2);
+  mpz_mul(mpq_numref(r), t1, t2);
+  mpz_divexact_by_gcd(t1, u2, g1);
+  mpz_divexact_by_gcd(t2, v2, g2);
+  mpz_mul(mpq_denref(r), t1, t2);
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -46,24 +72,9 @@ void __zrvq_mul(mpq_ptr r, mpq_srcptr a, mpq_srcptr b) noexcept {
     return;
   }
 
-  // 3. Temporaries.
-  mp_size_t n1n = ABSIZ(n1), d1n = SIZ(d1), n2n = ABSIZ(n2), d2n = SIZ(d2);
-  TmpScope tmp;
-  mpz_t g1, g2, t1, t2;
-  MPQ_TMP_INIT(g1, std::min(n1n, d2n), tmp);
-  MPQ_TMP_INIT(g2, std::min(n2n, d1n), tmp);
-  MPQ_TMP_INIT(t1, std::max(n1n, d2n), tmp);
-  MPQ_TMP_INIT(t2, std::max(n2n, d1n), tmp);
-
-  // 4. Cancel the cross factors, then multiply the reduced parts.
-  mpz_gcd(g1, n1, d2);
-  mpz_gcd(g2, n2, d1);
-  mpz_divexact_by_gcd(t1, n1, g1);
-  mpz_divexact_by_gcd(t2, n2, g2);
-  mpz_mul(mpq_numref(r), t1, t2);
-  mpz_divexact_by_gcd(t1, d2, g1);
-  mpz_divexact_by_gcd(t2, d1, g2);
-  mpz_mul(mpq_denref(r), t1, t2);
+  // 3. (n1/d1) * (n2/d2) = (n1*n2) / (d2*d1): cancel the cross factors,
+  //    then multiply the reduced parts.
+  cross_reduced_product(r, n1, d2, n2, d1);
 }
 
 void __zrvq_div(mpq_ptr r, mpq_srcptr a, mpq_srcptr b) noexcept {
@@ -90,24 +101,9 @@ void __zrvq_div(mpq_ptr r, mpq_srcptr a, mpq_srcptr b) noexcept {
     return;
   }
 
-  // 4. Temporaries.
-  mp_size_t n1n = ABSIZ(n1), d1n = SIZ(d1), n2n = ABSIZ(n2), d2n = SIZ(d2);
-  TmpScope tmp;
-  mpz_t g1, g2, t1, t2;
-  MPQ_TMP_INIT(g1, std::min(n1n, n2n), tmp);
-  MPQ_TMP_INIT(t1, std::max(n1n, n2n), tmp);
-  MPQ_TMP_INIT(g2, std::min(d1n, d2n), tmp);
-  MPQ_TMP_INIT(t2, std::max(d1n, d2n), tmp);
-
-  // 5. (n1/d1) / (n2/d2) = ((n1/g1) * (d2/g2)) / ((n2/g1) * (d1/g2)).
-  mpz_gcd(g1, n1, n2);
-  mpz_gcd(g2, d2, d1);
-  mpz_divexact_by_gcd(t1, n1, g1);
-  mpz_divexact_by_gcd(t2, d2, g2);
-  mpz_mul(mpq_numref(r), t1, t2);
-  mpz_divexact_by_gcd(t1, n2, g1);
-  mpz_divexact_by_gcd(t2, d1, g2);
-  mpz_mul(mpq_denref(r), t1, t2);
+  // 4. (n1/d1) / (n2/d2) = (n1*d2) / (n2*d1), with n2's sign moved back to
+  //    the numerator.
+  cross_reduced_product(r, n1, n2, d2, d1);
   if (r->_mp_den._mp_size < 0) {
     r->_mp_den._mp_size = -r->_mp_den._mp_size;
     r->_mp_num._mp_size = -r->_mp_num._mp_size;
