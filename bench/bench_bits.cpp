@@ -4,6 +4,7 @@
 // number (which should not depend on its length).
 
 #include "zrv-impl.h"
+#include "bench/bench_util.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,18 +13,8 @@
 
 namespace {
 
-// A random n-limb integer with the given sign.
-void random_int(mpz_ptr z, mp_size_t n, int sign, std::mt19937_64 &g) {
-  mp_ptr p = mpz_realloc(z, n);
-  for (mp_size_t i = 0; i < n; ++i) p[i] = g();
-  p[n - 1] |= 1;  // normalised
-  z->_mp_size = static_cast<int>(sign < 0 ? -n : n);
-}
-
-void per_limb(benchmark::State &state, mp_size_t n) {
-  state.counters["ns/limb"] = benchmark::Counter(double(n) * double(state.iterations()),
-                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
+using benchutil::per_limb;
+using benchutil::random_int;
 
 // range(0): limbs; range(1): 0 both positive, 1 one negative, 2 both negative.
 template <void (*F)(mpz_ptr, mpz_srcptr, mpz_srcptr)>

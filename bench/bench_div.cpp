@@ -20,23 +20,16 @@
 
 #include "zrv-impl.h"
 #include "mpn/div_limb.h"
+#include "bench/bench_util.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <random>
 #include <vector>
 
 namespace {
 
-using Vec = std::vector<mp_limb_t>;
-
-Vec random_limbs(mp_size_t n, unsigned seed) {
-  std::mt19937_64 rng(seed);
-  Vec v(static_cast<size_t>(n));
-  for (auto &x : v) x = rng();
-  return v;
-}
+using benchutil::random_limbs;
+using benchutil::Vec;
 
 // Normalized divisor, dividend of 2n limbs.
 struct Operands {
@@ -48,8 +41,7 @@ struct Operands {
 
 std::vector<long> size_list() {
   std::vector<long> v = {10, 30, 100, 300, 1000, 3000, 10000, 30000, 100000};
-  const char *e = std::getenv("ZRV_BENCH_HUGE");
-  if (e && *e == '1') v.push_back(1000000);
+  if (benchutil::env_on("ZRV_BENCH_HUGE")) v.push_back(1000000);
   return v;
 }
 

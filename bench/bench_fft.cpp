@@ -12,28 +12,15 @@
 
 #include "zrv-impl.h"
 #include "mpn/mul.h"
+#include "bench/bench_util.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <random>
-#include <vector>
-
 namespace {
 
-using Vec = std::vector<mp_limb_t>;
-
-Vec random_limbs(mp_size_t n, unsigned seed) {
-  std::mt19937_64 rng(seed);
-  Vec v(static_cast<size_t>(n));
-  for (auto &x : v) x = rng();
-  return v;
-}
-
-bool env_on(const char *name) {
-  const char *e = std::getenv(name);
-  return e != nullptr && e[0] == '1';
-}
+using benchutil::env_on;
+using benchutil::random_limbs;
+using benchutil::Vec;
 
 void BM_fft_product(benchmark::State &state) {
   const mp_size_t n = state.range(0);

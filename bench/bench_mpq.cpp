@@ -4,6 +4,7 @@
 // limb (the cross products decide).
 
 #include "zrv-impl.h"
+#include "bench/bench_util.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,12 +12,8 @@
 
 namespace {
 
-void random_z(mpz_ptr z, mp_size_t n, std::mt19937_64 &g) {
-  mp_ptr p = mpz_realloc(z, n);
-  for (mp_size_t i = 0; i < n; ++i) p[i] = g();
-  p[n - 1] |= 1;
-  z->_mp_size = static_cast<int>(n);
-}
+// A random positive integer of n limbs.
+void random_z(mpz_ptr z, mp_size_t n, std::mt19937_64 &g) { benchutil::random_int(z, n, 1, g); }
 
 // a and b with parts of n limbs.  shared: the denominators have a common
 // factor of n/2 limbs (the second GCD of the addition has work to do).

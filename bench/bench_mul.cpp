@@ -12,22 +12,14 @@
 
 #include "zrv-impl.h"
 #include "mpn/mul.h"
+#include "bench/bench_util.h"
 
 #include <benchmark/benchmark.h>
 
-#include <random>
-#include <vector>
-
 namespace {
 
-using Vec = std::vector<mp_limb_t>;
-
-Vec random_limbs(mp_size_t n, unsigned seed) {
-  std::mt19937_64 rng(seed);
-  Vec v(static_cast<size_t>(n));
-  for (auto &x : v) x = rng();
-  return v;
-}
+using benchutil::random_limbs;
+using benchutil::Vec;
 
 void BM_mul_balanced(benchmark::State &state) {
   const mp_size_t n = state.range(0);

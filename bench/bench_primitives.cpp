@@ -1,6 +1,7 @@
 // Limb-vector primitives: nanoseconds per limb at 8 to 4096 limbs.
 
 #include "zrv-impl.h"
+#include "bench/bench_util.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,59 +22,36 @@ struct Operands {
   }
 };
 
-void per_limb(benchmark::State &state, mp_size_t n) {
-  state.counters["ns/limb"] =
-      benchmark::Counter(double(n) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+// Times op(o, n) on n-limb operands, n = range(0), in ns per limb.
+template <class Op>
+void time_per_limb(benchmark::State &state, Op op) {
+  mp_size_t n = state.range(0);
+  Operands o(n);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(op(o, n));
+    benchmark::ClobberMemory();
+  }
+  benchutil::per_limb(state, n);
 }
 
 void BM_add_n(benchmark::State &state) {
-  mp_size_t n = state.range(0);
-  Operands o(n);
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(mpn_add_n(o.r.data(), o.u.data(), o.v.data(), n));
-    benchmark::ClobberMemory();
-  }
-  per_limb(state, n);
+  time_per_limb(state, [](Operands &o, mp_size_t n) { return mpn_add_n(o.r.data(), o.u.data(), o.v.data(), n); });
 }
 
 void BM_mul_1(benchmark::State &state) {
-  mp_size_t n = state.range(0);
-  Operands o(n);
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(mpn_mul_1(o.r.data(), o.u.data(), n, o.v[0]));
-    benchmark::ClobberMemory();
-  }
-  per_limb(state, n);
+  time_per_limb(state, [](Operands &o, mp_size_t n) { return mpn_mul_1(o.r.data(), o.u.data(), n, o.v[0]); });
 }
 
 void BM_addmul_1(benchmark::State &state) {
-  mp_size_t n = state.range(0);
-  Operands o(n);
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(mpn_addmul_1(o.r.data(), o.u.data(), n, o.v[0]));
-    benchmark::ClobberMemory();
-  }
-  per_limb(state, n);
+  time_per_limb(state, [](Operands &o, mp_size_t n) { return mpn_addmul_1(o.r.data(), o.u.data(), n, o.v[0]); });
 }
 
 void BM_submul_1(benchmark::State &state) {
-  mp_size_t n = state.range(0);
-  Operands o(n);
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(mpn_submul_1(o.r.data(), o.u.data(), n, o.v[0]));
-    benchmark::ClobberMemory();
-  }
-  per_limb(state, n);
+  time_per_limb(state, [](Operands &o, mp_size_t n) { return mpn_submul_1(o.r.data(), o.u.data(), n, o.v[0]); });
 }
 
 void BM_lshift(benchmark::State &state) {
-  mp_size_t n = state.range(0);
-  Operands o(n);
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(mpn_lshift(o.r.data(), o.u.data(), n, 13));
-    benchmark::ClobberMemory();
-  }
-  per_limb(state, n);
+  time_per_limb(state, [](Operands &o, mp_size_t n) { return mpn_lshift(o.r.data(), o.u.data(), n, 13); });
 }
 
 #define SIZES RangeMultiplier(8)->Range(8, 4096)

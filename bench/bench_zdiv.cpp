@@ -5,6 +5,7 @@
 // forming a remainder.
 
 #include "zrv-impl.h"
+#include "bench/bench_util.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,12 +14,8 @@
 
 namespace {
 
-void random_int(mpz_ptr z, mp_size_t n, int sign, std::mt19937_64 &g) {
-  mp_ptr p = mpz_realloc(z, n);
-  for (mp_size_t i = 0; i < n; ++i) p[i] = g();
-  p[n - 1] |= 1;
-  z->_mp_size = static_cast<int>(sign < 0 ? -n : n);
-}
+using benchutil::per_limb;
+using benchutil::random_int;
 
 struct Ints {
   mpz_t n, d, q, r;
@@ -103,8 +100,7 @@ void BM_divexact_by_gcd_3(benchmark::State &state) {
   mpz_mul_ui(x.n, x.q, 3);
   mpz_set_ui(x.d, 3);
   for (auto _ : state) mpz_divexact_by_gcd(x.r, x.n, x.d);
-  state.counters["ns/limb"] = benchmark::Counter(double(m) * double(state.iterations()),
-                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  per_limb(state, m);
 }
 
 void BM_divexact_ui_3(benchmark::State &state) {
@@ -114,8 +110,7 @@ void BM_divexact_ui_3(benchmark::State &state) {
   random_int(x.q, m, 1, g);
   mpz_mul_ui(x.n, x.q, 3);
   for (auto _ : state) mpz_divexact_ui(x.r, x.n, 3);
-  state.counters["ns/limb"] = benchmark::Counter(double(m) * double(state.iterations()),
-                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  per_limb(state, m);
 }
 
 // a = c (mod d) with a one-limb odd d and one-limb c, a of m limbs and a
