@@ -65,6 +65,12 @@ std::string print_z(mpz_srcptr z) {
 
 unsigned long parse_u(const std::string &s) { return std::stoul(s, nullptr, 16); }
 
+std::string print_u(unsigned long v) {
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "%lx", v);
+  return buf;
+}
+
 long parse_s(const std::string &s) {
   if (!s.empty() && s[0] == '-') return static_cast<long>(0 - std::stoul(s.substr(1), nullptr, 16));
   return static_cast<long>(std::stoul(s, nullptr, 16));

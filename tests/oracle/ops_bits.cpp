@@ -8,12 +8,6 @@ namespace {
 
 using namespace oracle;
 
-std::string hex_bits(mp_bitcnt_t v) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%lx", v);
-  return b;
-}
-
 OpRegistrar bits_ops({
     {"and", {2, [](Args &x) { mpz_and(x.r, x.a, x.b); return print_z(x.r); }}},
     {"ior", {2, [](Args &x) { mpz_ior(x.r, x.a, x.b); return print_z(x.r); }}},
@@ -26,11 +20,11 @@ OpRegistrar bits_ops({
     {"setbit", {1, [](Args &x) { mpz_setbit(x.a, parse_u(x.extra.at(0))); return print_z(x.a); }}},
     {"clrbit", {1, [](Args &x) { mpz_clrbit(x.a, parse_u(x.extra.at(0))); return print_z(x.a); }}},
     {"tstbit", {1, [](Args &x) { return ret_int(mpz_tstbit(x.a, parse_u(x.extra.at(0)))); }}},
-    {"scan0", {1, [](Args &x) { return hex_bits(mpz_scan0(x.a, parse_u(x.extra.at(0)))); }}},
-    {"scan1", {1, [](Args &x) { return hex_bits(mpz_scan1(x.a, parse_u(x.extra.at(0)))); }}},
-    {"popcount", {1, [](Args &x) { return hex_bits(mpz_popcount(x.a)); }}},
-    {"hamdist", {2, [](Args &x) { return hex_bits(mpz_hamdist(x.a, x.b)); }}},
-    {"hamdist_lz", {2, [](Args &x) { return hex_bits(mpz_hamdist(x.a, x.b)); }}},
+    {"scan0", {1, [](Args &x) { return print_u(mpz_scan0(x.a, parse_u(x.extra.at(0)))); }}},
+    {"scan1", {1, [](Args &x) { return print_u(mpz_scan1(x.a, parse_u(x.extra.at(0)))); }}},
+    {"popcount", {1, [](Args &x) { return print_u(mpz_popcount(x.a)); }}},
+    {"hamdist", {2, [](Args &x) { return print_u(mpz_hamdist(x.a, x.b)); }}},
+    {"hamdist_lz", {2, [](Args &x) { return print_u(mpz_hamdist(x.a, x.b)); }}},
 });
 
 }  // namespace

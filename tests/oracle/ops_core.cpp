@@ -7,12 +7,6 @@ namespace {
 
 using namespace oracle;
 
-std::string hex_ui(unsigned long v) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%lx", v);
-  return b;
-}
-
 OpRegistrar core_ops({
     {"set", {1, [](Args &x) { mpz_set(x.r, x.a); return print_z(x.r); }}},
     {"neg", {1, [](Args &x) { mpz_neg(x.r, x.a); return print_z(x.r); }}},
@@ -28,7 +22,7 @@ OpRegistrar core_ops({
     {"mul_2exp", {1, [](Args &x) { mpz_mul_2exp(x.r, x.a, parse_u(x.extra.at(0))); return print_z(x.r); }}},
     {"cmp_ui", {1, [](Args &x) { return ret_int(mpz_cmp_ui(x.a, parse_u(x.extra.at(0)))); }}},
     {"cmpabs_ui", {1, [](Args &x) { return ret_int(mpz_cmpabs_ui(x.a, parse_u(x.extra.at(0)))); }}},
-    {"get_ui", {1, [](Args &x) { return hex_ui(mpz_get_ui(x.a)); }}},
+    {"get_ui", {1, [](Args &x) { return print_u(mpz_get_ui(x.a)); }}},
     {"fits_ulong_p", {1, [](Args &x) { return ret_int(mpz_fits_ulong_p(x.a)); }}},
     // The first operand is the accumulator and the destination; "@ab" makes
     // the multiplicand that same record.

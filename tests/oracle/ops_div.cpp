@@ -37,10 +37,17 @@ void divide(mpz_ptr q, mpz_ptr r, mpz_srcptr a, mpz_srcptr b, bool quotient_only
   set_mag(r, rv.data(), dn);
 }
 
-std::string hex_limb(mp_limb_t v) {
-  char buf[24];
-  std::snprintf(buf, sizeof buf, "%lx", v);
-  return buf;
+// x.c = |a| |b| + s for the signed limb s of the first text operand (its
+// absolute value when that is negative); uses x.r2.
+void near_multiple(Args &x) {
+  long s = parse_s(x.extra.at(0));
+  mpz_abs(x.c, x.a);
+  mpz_abs(x.r2, x.b);
+  mpz_mul(x.c, x.c, x.r2);
+  if (s >= 0)
+    mpz_add_ui(x.c, x.c, static_cast<unsigned long>(s));
+  else
+    mpz_sub_ui(x.c, x.c, static_cast<unsigned long>(-(s + 1)) + 1);
 }
 
 OpRegistrar div_ops({
@@ -54,14 +61,7 @@ OpRegistrar div_ops({
     // s: exact multiples and their neighbours, where quotient estimates are
     // most likely to be off by one.
     {"mpn_tdiv_qr_near", {2, [](Args &x) {
-       long s = parse_s(x.extra.at(0));
-       mpz_abs(x.c, x.a);
-       mpz_abs(x.r2, x.b);
-       mpz_mul(x.c, x.c, x.r2);
-       if (s >= 0)
-         mpz_add_ui(x.c, x.c, static_cast<unsigned long>(s));
-       else
-         mpz_sub_ui(x.c, x.c, static_cast<unsigned long>(-(s + 1)) + 1);
+       near_multiple(x);
        divide(x.r, x.r2, x.c, x.b, false);
        return print_z(x.r) + " " + print_z(x.r2);
      }}},
@@ -79,14 +79,7 @@ OpRegistrar div_ops({
      }}},
     // Is |b| a divisor of | |a| |b| + s |?
     {"mpn_is_divisible", {2, [](Args &x) {
-       long s = parse_s(x.extra.at(0));
-       mpz_abs(x.c, x.a);
-       mpz_abs(x.r2, x.b);
-       mpz_mul(x.c, x.c, x.r2);
-       if (s >= 0)
-         mpz_add_ui(x.c, x.c, static_cast<unsigned long>(s));
-       else
-         mpz_sub_ui(x.c, x.c, static_cast<unsigned long>(-(s + 1)) + 1);
+       near_multiple(x);
        return ret_int(mpn_is_divisible(PTR(x.c), ABSIZ(x.c), PTR(x.b), ABSIZ(x.b)));
      }}},
     {"mpn_div_q", {2, [](Args &x) { divide(x.r, x.r2, x.a, x.b, true); return print_z(x.r); }}},
@@ -96,9 +89,9 @@ OpRegistrar div_ops({
        std::vector<mp_limb_t> qv(static_cast<size_t>(n) + 1);
        mp_limb_t rem = mpn_divrem_1(qv.data(), 0, PTR(x.a), n, d);
        set_mag(x.r, qv.data(), n);
-       return print_z(x.r) + " " + hex_limb(rem);
+       return print_z(x.r) + " " + print_u(rem);
      }}},
-    {"mpn_mod_1", {1, [](Args &x) { return hex_limb(mpn_mod_1(PTR(x.a), ABSIZ(x.a), parse_u(x.extra.at(0)))); }}},
+    {"mpn_mod_1", {1, [](Args &x) { return print_u(mpn_mod_1(PTR(x.a), ABSIZ(x.a), parse_u(x.extra.at(0)))); }}},
 });
 
 }  // namespace

@@ -16,12 +16,6 @@ namespace {
 
 using namespace oracle;
 
-std::string hex_limb(unsigned long v) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%lx", v);
-  return b;
-}
-
 // r = a * b by schoolbook passes of the limb primitives (test-only; keeps
 // the driver independent of the library's multiplication).
 void mul_plain(mpz_ptr r, mpz_srcptr a, mpz_srcptr b) {
@@ -58,11 +52,19 @@ Handler qr(QR f, bool qfirst) {
   };
 }
 
+// One result and the returned limb: "q ret" or "r ret".
+Handler one_ui(unsigned long (*f)(mpz_ptr, mpz_srcptr, unsigned long)) {
+  return [f](Args &x) {
+    unsigned long v = f(x.r, x.a, parse_u(x.extra.at(0)));
+    return print_z(x.r) + " " + print_u(v);
+  };
+}
+
 Handler qr_ui(QRui f, bool qfirst) {
   return [f, qfirst](Args &x) {
     mpz_ptr q = qfirst ? x.r : x.r2, r = qfirst ? x.r2 : x.r;
     unsigned long v = f(q, r, x.a, parse_u(x.extra.at(0)));
-    return print_z(q) + " " + print_z(r) + " " + hex_limb(v);
+    return print_z(q) + " " + print_z(r) + " " + print_u(v);
   };
 }
 
@@ -106,37 +108,16 @@ OpRegistrar zdiv_ops({
        return out + print_z(t.z) + " " + print_z(u.z);
      }}},
 
-    {"tdiv_ui", {1, [](Args &x) { return hex_limb(mpz_tdiv_ui(x.a, parse_u(x.extra.at(0)))); }}},
-    {"fdiv_ui", {1, [](Args &x) { return hex_limb(mpz_fdiv_ui(x.a, parse_u(x.extra.at(0)))); }}},
-    {"cdiv_ui", {1, [](Args &x) { return hex_limb(mpz_cdiv_ui(x.a, parse_u(x.extra.at(0)))); }}},
-    {"tdiv_q_ui", {1, [](Args &x) {
-       unsigned long v = mpz_tdiv_q_ui(x.r, x.a, parse_u(x.extra.at(0)));
-       return print_z(x.r) + " " + hex_limb(v);
-     }}},
-    {"tdiv_r_ui", {1, [](Args &x) {
-       unsigned long v = mpz_tdiv_r_ui(x.r, x.a, parse_u(x.extra.at(0)));
-       return print_z(x.r) + " " + hex_limb(v);
-     }}},
-    {"fdiv_q_ui", {1, [](Args &x) {
-       unsigned long v = mpz_fdiv_q_ui(x.r, x.a, parse_u(x.extra.at(0)));
-       return print_z(x.r) + " " + hex_limb(v);
-     }}},
-    {"fdiv_r_ui", {1, [](Args &x) {
-       unsigned long v = mpz_fdiv_r_ui(x.r, x.a, parse_u(x.extra.at(0)));
-       return print_z(x.r) + " " + hex_limb(v);
-     }}},
-    {"cdiv_q_ui", {1, [](Args &x) {
-       unsigned long v = mpz_cdiv_q_ui(x.r, x.a, parse_u(x.extra.at(0)));
-       return print_z(x.r) + " " + hex_limb(v);
-     }}},
-    {"cdiv_r_ui", {1, [](Args &x) {
-       unsigned long v = mpz_cdiv_r_ui(x.r, x.a, parse_u(x.extra.at(0)));
-       return print_z(x.r) + " " + hex_limb(v);
-     }}},
-    {"mod_ui", {1, [](Args &x) {
-       unsigned long v = mpz_mod_ui(x.r, x.a, parse_u(x.extra.at(0)));
-       return print_z(x.r) + " " + hex_limb(v);
-     }}},
+    {"tdiv_ui", {1, [](Args &x) { return print_u(mpz_tdiv_ui(x.a, parse_u(x.extra.at(0)))); }}},
+    {"fdiv_ui", {1, [](Args &x) { return print_u(mpz_fdiv_ui(x.a, parse_u(x.extra.at(0)))); }}},
+    {"cdiv_ui", {1, [](Args &x) { return print_u(mpz_cdiv_ui(x.a, parse_u(x.extra.at(0)))); }}},
+    {"tdiv_q_ui", {1, one_ui(mpz_tdiv_q_ui)}},
+    {"tdiv_r_ui", {1, one_ui(mpz_tdiv_r_ui)}},
+    {"fdiv_q_ui", {1, one_ui(mpz_fdiv_q_ui)}},
+    {"fdiv_r_ui", {1, one_ui(mpz_fdiv_r_ui)}},
+    {"cdiv_q_ui", {1, one_ui(mpz_cdiv_q_ui)}},
+    {"cdiv_r_ui", {1, one_ui(mpz_cdiv_r_ui)}},
+    {"mod_ui", {1, one_ui(mpz_mod_ui)}},
     {"tdiv_qr_ui", {1, qr_ui(mpz_tdiv_qr_ui, true)}},
     {"tdiv_rq_ui", {1, qr_ui(mpz_tdiv_qr_ui, false)}},
     {"fdiv_qr_ui", {1, qr_ui(mpz_fdiv_qr_ui, true)}},

@@ -28,6 +28,7 @@ void parse_z(mpz_ptr z, const std::string &s);
 // Record as signed hexadecimal text ("0", "-1f").
 std::string print_z(mpz_srcptr z);
 unsigned long parse_u(const std::string &s);  // hexadecimal limb
+std::string print_u(unsigned long v);         // hexadecimal limb ("1f")
 long parse_s(const std::string &s);           // signed hexadecimal limb
 std::string ret_int(long v);                  // decimal small result
 
