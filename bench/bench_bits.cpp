@@ -13,6 +13,7 @@
 
 namespace {
 
+using benchutil::Int;
 using benchutil::per_limb;
 using benchutil::random_int;
 
@@ -22,10 +23,7 @@ void BM_logic(benchmark::State &state) {
   mp_size_t n = state.range(0);
   int signs = static_cast<int>(state.range(1));
   std::mt19937_64 g(7);
-  mpz_t a, b, r;
-  mpz_init(a);
-  mpz_init(b);
-  mpz_init(r);
+  Int a, b, r;
   random_int(a, n, signs == 2 ? -1 : 1, g);
   random_int(b, n, signs >= 1 ? -1 : 1, g);
   for (auto _ : state) {
@@ -33,9 +31,6 @@ void BM_logic(benchmark::State &state) {
     benchmark::ClobberMemory();
   }
   per_limb(state, n);
-  mpz_clear(a);
-  mpz_clear(b);
-  mpz_clear(r);
 }
 
 void BM_mpn_and_n(benchmark::State &state) {
@@ -64,8 +59,7 @@ void logic_args(benchmark::internal::Benchmark *b) {
 void BM_setbit_clrbit_tstbit(benchmark::State &state) {
   mp_size_t n = state.range(0);
   std::mt19937_64 g(9);
-  mpz_t x;
-  mpz_init(x);
+  Int x;
   random_int(x, n, -1, g);
   mp_bitcnt_t bit = static_cast<mp_bitcnt_t>(n) * 32 + 5;
   for (auto _ : state) {
@@ -73,29 +67,24 @@ void BM_setbit_clrbit_tstbit(benchmark::State &state) {
     benchmark::DoNotOptimize(mpz_tstbit(x, bit + 1));
     mpz_clrbit(x, bit);
   }
-  mpz_clear(x);
 }
 
 void BM_scan1_negative(benchmark::State &state) {
   mp_size_t n = state.range(0);
   std::mt19937_64 g(11);
-  mpz_t x;
-  mpz_init(x);
+  Int x;
   random_int(x, n, -1, g);
   mp_bitcnt_t start = static_cast<mp_bitcnt_t>(n) * 32;
   for (auto _ : state) benchmark::DoNotOptimize(mpz_scan1(x, start));
-  mpz_clear(x);
 }
 
 void BM_popcount(benchmark::State &state) {
   mp_size_t n = state.range(0);
   std::mt19937_64 g(13);
-  mpz_t x;
-  mpz_init(x);
+  Int x;
   random_int(x, n, 1, g);
   for (auto _ : state) benchmark::DoNotOptimize(mpz_popcount(x));
   per_limb(state, n);
-  mpz_clear(x);
 }
 
 }  // namespace

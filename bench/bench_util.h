@@ -36,6 +36,17 @@ inline void random_int(mpz_ptr z, mp_size_t n, int sign, std::mt19937_64 &g) {
   z->_mp_size = static_cast<int>(sign < 0 ? -n : n);
 }
 
+// An integer record that clears itself; it converts to mpz_ptr, so it
+// goes wherever the library takes a record.
+struct Int {
+  mpz_t z;
+  Int() { mpz_init(z); }
+  ~Int() { mpz_clear(z); }
+  Int(const Int &) = delete;
+  Int &operator=(const Int &) = delete;
+  operator mpz_ptr() { return z; }
+};
+
 // True when the environment variable is set to a value starting with '1'
 // (ZRV_BENCH_HUGE=1 and the like switch on optional sizes).
 inline bool env_on(const char *name) {

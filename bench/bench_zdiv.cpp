@@ -18,28 +18,19 @@ using benchutil::per_limb;
 using benchutil::random_int;
 
 struct Ints {
-  mpz_t n, d, q, r;
-  Ints() {
-    mpz_init(n);
-    mpz_init(d);
-    mpz_init(q);
-    mpz_init(r);
-  }
-  ~Ints() {
-    mpz_clear(n);
-    mpz_clear(d);
-    mpz_clear(q);
-    mpz_clear(r);
-  }
+  benchutil::Int n, d, q, r;
 };
 
 // 2m by m limbs, n negative, d positive (floor rounding must adjust).
-void BM_mpz_tdiv_qr(benchmark::State &state) {
-  mp_size_t m = state.range(0);
+void signed_operands(Ints &x, mp_size_t m) {
   std::mt19937_64 g(1);
-  Ints x;
   random_int(x.n, 2 * m, -1, g);
   random_int(x.d, m, 1, g);
+}
+
+void BM_mpz_tdiv_qr(benchmark::State &state) {
+  Ints x;
+  signed_operands(x, state.range(0));
   for (auto _ : state) mpz_tdiv_qr(x.q, x.r, x.n, x.d);
 }
 
@@ -54,20 +45,14 @@ void BM_mpn_tdiv_qr(benchmark::State &state) {
 }
 
 void BM_mpz_tdiv_q(benchmark::State &state) {
-  mp_size_t m = state.range(0);
-  std::mt19937_64 g(1);
   Ints x;
-  random_int(x.n, 2 * m, -1, g);
-  random_int(x.d, m, 1, g);
+  signed_operands(x, state.range(0));
   for (auto _ : state) mpz_tdiv_q(x.q, x.n, x.d);
 }
 
 void BM_mpz_fdiv_q(benchmark::State &state) {
-  mp_size_t m = state.range(0);
-  std::mt19937_64 g(1);
   Ints x;
-  random_int(x.n, 2 * m, -1, g);
-  random_int(x.d, m, 1, g);
+  signed_operands(x, state.range(0));
   for (auto _ : state) mpz_fdiv_q(x.q, x.n, x.d);
 }
 
@@ -134,13 +119,11 @@ void BM_congruent_p(benchmark::State &state) {
 void BM_mod_then_compare(benchmark::State &state) {
   Ints x;
   congruence_operands(x, state.range(0));
-  mpz_t t;
-  mpz_init(t);
+  benchutil::Int t;
   for (auto _ : state) {
     mpz_mod(t, x.n, x.d);
     benchmark::DoNotOptimize(mpz_cmp(t, x.r));
   }
-  mpz_clear(t);
 }
 
 }  // namespace
