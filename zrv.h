@@ -421,6 +421,29 @@ mp_size_t mpn_gcdext_lehmer(mp_ptr, mp_ptr, mp_size_t *, mp_ptr, mp_ptr, mp_size
 #define mpn_gcdext __zrvn_gcdext
 mp_size_t mpn_gcdext(mp_ptr, mp_ptr, mp_size_t *, mp_ptr, mp_size_t, mp_ptr, mp_size_t) ZRV_NOEXCEPT;
 
+/* @@ mpn: modular exponentiation @@ */
+#define mpn_getbits __zrvn_getbits
+mp_limb_t mpn_getbits(mp_srcptr, mp_bitcnt_t, unsigned int) ZRV_NOEXCEPT;
+#define mpn_redc_single __zrvn_redc_single
+mp_limb_t mpn_redc_single(mp_ptr, mp_ptr, mp_srcptr, mp_size_t, mp_limb_t) ZRV_NOEXCEPT;
+#define mpn_redc_full __zrvn_redc_full
+void mpn_redc_full(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t, mp_srcptr) ZRV_NOEXCEPT;
+#define mpn_to_montgomery __zrvn_to_montgomery
+void mpn_to_montgomery(mp_ptr, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_powm_odd __zrvn_powm_odd
+void mpn_powm_odd(mp_ptr, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t, mp_ptr) ZRV_NOEXCEPT;
+#define mpn_powm_odd_scratch __zrvn_powm_odd_scratch
+mp_size_t mpn_powm_odd_scratch(mp_size_t) ZRV_NOEXCEPT;
+#define mpn_pow_low __zrvn_pow_low
+void mpn_pow_low(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t, mp_size_t, mp_ptr) ZRV_NOEXCEPT;
+#define mpn_pow_low_scratch __zrvn_pow_low_scratch
+mp_size_t mpn_pow_low_scratch(mp_size_t) ZRV_NOEXCEPT;
+#define mpn_powm_even_combine __zrvn_powm_even_combine
+void mpn_powm_even_combine(mp_ptr, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t,
+                           mp_ptr) ZRV_NOEXCEPT;
+#define mpn_powm_even_combine_scratch __zrvn_powm_even_combine_scratch
+mp_size_t mpn_powm_even_combine_scratch(mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+
 /* ------------------------------------------------------------------ */
 /* Integers                                                             */
 

@@ -135,4 +135,15 @@ constexpr mp_size_t MATRIX2X2_STRASSEN_MIN = 10;
 // the Lehmer form.
 constexpr mp_size_t GCDEXT_HALFGCD_MIN = 242;
 
+// --- modular exponentiation ---
+
+// Montgomery products: below this size the schoolbook square and product
+// (no dispatch, no scratch) are fastest; from here mpn_sqr and
+// mpn_mul_balanced, whose Karatsuba range starts at the same size.
+constexpr mp_size_t POWM_MUL_GENERAL_MIN = 14;
+// REDC: below this size word-by-word reduction (n multiply-accumulate
+// rows); from here one low-half product by the full inverse and one
+// wrapped product modulo B^k - 1, both subquadratic.
+constexpr mp_size_t REDC_FULL_MIN = 43;
+
 #endif
