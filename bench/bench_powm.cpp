@@ -36,14 +36,22 @@ struct Operands {
   }
 };
 
-void BM_powm_odd(benchmark::State &state) {
-  const mp_size_t n = state.range(0);
-  Operands o(n);
-  Vec r(static_cast<size_t>(n)), tp(static_cast<size_t>(mpn_powm_odd_scratch(n)));
+// Times call(r, tp) with a result area of rn limbs and scratch of tn.
+template <class Call>
+void time_call(benchmark::State &state, mp_size_t rn, mp_size_t tn, Call call) {
+  Vec r(static_cast<size_t>(rn)), tp(static_cast<size_t>(tn));
   for (auto _ : state) {
-    mpn_powm_odd(r.data(), o.b.data(), n, o.e.data(), n, o.m.data(), n, tp.data());
+    call(r.data(), tp.data());
     benchmark::DoNotOptimize(r.data());
   }
+}
+
+void BM_powm_odd(benchmark::State &state) {
+  const mp_size_t n = state.range(0);
+  const Operands o(n);
+  time_call(state, n, mpn_powm_odd_scratch(n), [&](mp_ptr r, mp_ptr tp) {
+    mpn_powm_odd(r, o.b.data(), n, o.e.data(), n, o.m.data(), n, tp);
+  });
 }
 
 void BM_powm_even(benchmark::State &state) {
@@ -51,41 +59,28 @@ void BM_powm_even(benchmark::State &state) {
   Operands o(n);
   o.m[0] = 0;  // odd part o.m[1..n), power of two B
   o.m[1] |= 1;
-  Vec r(static_cast<size_t>(n)), tp(static_cast<size_t>(mpn_powm_even_combine_scratch(o.m.data(), n)));
-  for (auto _ : state) {
-    mpn_powm_even_combine(r.data(), o.b.data(), n, o.e.data(), n, o.m.data(), n, tp.data());
-    benchmark::DoNotOptimize(r.data());
-  }
+  time_call(state, n, mpn_powm_even_combine_scratch(o.m.data(), n), [&](mp_ptr r, mp_ptr tp) {
+    mpn_powm_even_combine(r, o.b.data(), n, o.e.data(), n, o.m.data(), n, tp);
+  });
 }
 
 void BM_pow_low(benchmark::State &state) {
   const mp_size_t n = state.range(0);
-  Operands o(n);
-  Vec r(static_cast<size_t>(n)), tp(static_cast<size_t>(mpn_pow_low_scratch(n)));
-  for (auto _ : state) {
-    mpn_pow_low(r.data(), o.b.data(), o.e.data(), n, n, tp.data());
-    benchmark::DoNotOptimize(r.data());
-  }
+  const Operands o(n);
+  time_call(state, n, mpn_pow_low_scratch(n),
+            [&](mp_ptr r, mp_ptr tp) { mpn_pow_low(r, o.b.data(), o.e.data(), n, n, tp); });
 }
 
 void BM_mul(benchmark::State &state) {
   const mp_size_t n = state.range(0);
-  Operands o(n);
-  Vec r(static_cast<size_t>(2 * n));
-  for (auto _ : state) {
-    mpn_mul_balanced(r.data(), o.b.data(), o.m.data(), n);
-    benchmark::DoNotOptimize(r.data());
-  }
+  const Operands o(n);
+  time_call(state, 2 * n, 0, [&](mp_ptr r, mp_ptr) { mpn_mul_balanced(r, o.b.data(), o.m.data(), n); });
 }
 
 void BM_sqr(benchmark::State &state) {
   const mp_size_t n = state.range(0);
-  Operands o(n);
-  Vec r(static_cast<size_t>(2 * n));
-  for (auto _ : state) {
-    mpn_sqr(r.data(), o.b.data(), n);
-    benchmark::DoNotOptimize(r.data());
-  }
+  const Operands o(n);
+  time_call(state, 2 * n, 0, [&](mp_ptr r, mp_ptr) { mpn_sqr(r, o.b.data(), n); });
 }
 
 int register_all() {

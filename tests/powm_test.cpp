@@ -242,7 +242,10 @@ TEST(Redc, ToMontgomery) {
 // as long as and longer than the modulus; several exponent shapes.
 TEST(PowmOdd, ReductionFormsAndSizes) {
   Rng r(51);
-  for (mp_size_t n : {1, 2, 3, 12, 13, 14, 15, 41, 42, 43, 44, 60}) {
+  std::vector<mp_size_t> ns = {1, 2, 3, 12, 13, 14, 15, 41, 42, 43, 44, 60};
+  if (long_tests())
+    for (mp_size_t n = 4; n <= 90; ++n) ns.push_back(n);
+  for (mp_size_t n : ns) {
     for (int t = 0; t < 10; ++t) {
       Vec m = odd_modulus(r, n, t);
       const mp_size_t bn = std::max<mp_size_t>(1, t % 3 == 0 ? n : t % 3 == 1 ? n + 2 : n / 2);

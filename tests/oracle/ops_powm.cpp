@@ -14,12 +14,10 @@ namespace {
 
 using namespace oracle;
 
-// z = {p, n} (normalised here).
-void set_mag(mpz_ptr z, const mp_limb_t *p, mp_size_t n) {
-  n = zrv::normalize(p, n);
-  mp_ptr zp = MPZ_ENSURE_ALLOC(z, n > 0 ? n : 1);
-  for (mp_size_t i = 0; i < n; ++i) zp[i] = p[i];
-  z->_mp_size = static_cast<int>(n);
+// The limb vector {p, n} as text.
+std::string print_limbs(const std::vector<mp_limb_t> &v) {
+  mpz_t view;
+  return print_z(mpz_roinit_n(view, v.data(), static_cast<mp_size_t>(v.size())));
 }
 
 const mp_limb_t zero_limb = 0;
@@ -46,8 +44,7 @@ std::string powm(Args &x, mpz_srcptr b, bool odd_only) {
     std::vector<mp_limb_t> tp(static_cast<size_t>(mpn_powm_even_combine_scratch(PTR(x.c), n)));
     mpn_powm_even_combine(r.data(), bp, bn, PTR(x.b), en, PTR(x.c), n, tp.data());
   }
-  set_mag(x.r, r.data(), n);
-  return print_z(x.r);
+  return print_limbs(r);
 }
 
 OpRegistrar powm_ops({
@@ -74,8 +71,7 @@ OpRegistrar powm_ops({
        mp_srcptr bp = base_limbs(x.a, n);
        std::vector<mp_limb_t> r(static_cast<size_t>(n)), tp(static_cast<size_t>(mpn_pow_low_scratch(n)));
        mpn_pow_low(r.data(), bp, PTR(x.b), ABSIZ(x.b), n, tp.data());
-       set_mag(x.r, r.data(), n);
-       return print_z(x.r);
+       return print_limbs(r);
      }}},
 });
 
