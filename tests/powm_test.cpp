@@ -339,7 +339,10 @@ TEST(PowmOdd, LargeModuli) {
   for (mp_size_t n : ns) {
     Vec m = odd_modulus(r, n, 0);
     check_powm_odd(random_top(r, n), exponent(r, 40, 0), m);
-    if (n <= 100 || long_tests()) check_powm_odd(random_top(r, n), exponent(r, 64 * n, 3), m);
+    // Exponent as long as the modulus where the reference powering stays
+    // quick, 2000 bits above.
+    if (n <= 100 || long_tests())
+      check_powm_odd(random_top(r, n), exponent(r, n <= 400 ? 64 * n : 2000, 3), m);
   }
 }
 
