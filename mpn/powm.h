@@ -10,12 +10,7 @@
 namespace zrv {
 
 // Window size k for an exponent of eb bits: the smallest k >= 1 with
-// eb <= POWM_WINDOW_LIMIT[k].  A k-bit window costs a table of 2^(k-1) odd
-// powers (one product each) and saves about eb/k - eb/(k+1) products in
-// the scan; each limit is where one more bit of window starts to pay.
-inline constexpr mp_bitcnt_t POWM_WINDOW_LIMIT[] = {0,    7,     25,    81,    241,   673,
-                                                     1793, 4609,  11521, 28161, ~mp_bitcnt_t(0)};
-
+// eb <= POWM_WINDOW_LIMIT[k] (mpn/thresholds.h).
 inline constexpr unsigned powm_window_size(mp_bitcnt_t eb) {
   unsigned k = 1;
   while (eb > POWM_WINDOW_LIMIT[k]) ++k;

@@ -145,5 +145,12 @@ constexpr mp_size_t POWM_MUL_GENERAL_MIN = 14;
 // rows); from here one low-half product by the full inverse and one
 // wrapped product modulo B^k - 1, both subquadratic.
 constexpr mp_size_t REDC_FULL_MIN = 43;
+// Sliding-window exponentiation: the window has k bits for exponents of
+// POWM_WINDOW_LIMIT[k-1] + 1 to POWM_WINDOW_LIMIT[k] bits.  A k-bit window
+// costs a table of 2^(k-1) odd powers (one product each) and saves about
+// eb/k - eb/(k+1) products in the scan; each limit is where one more bit
+// starts to pay.
+inline constexpr mp_bitcnt_t POWM_WINDOW_LIMIT[] = {0,    7,     25,    81,    241,   673,
+                                                     1793, 4609,  11521, 28161, ~mp_bitcnt_t(0)};
 
 #endif
