@@ -342,6 +342,12 @@ size_t mpn_get_str(unsigned char *, int, mp_ptr, mp_size_t) ZRV_NOEXCEPT;
 #define mpn_set_str __zrvn_set_str
 mp_size_t mpn_set_str(mp_ptr, const unsigned char *, size_t, int) ZRV_NOEXCEPT;
 
+/* @@ mpn: square roots @@ */
+#define mpn_sqrtrem __zrvn_sqrtrem
+mp_size_t mpn_sqrtrem(mp_ptr, mp_ptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+#define mpn_is_square __zrvn_is_square
+int mpn_is_square(mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+
 /* @@ mpn: gcd @@ */
 
 /* A two-limb value: d0 low, d1 high. */

@@ -112,6 +112,13 @@ constexpr size_t SET_STR_DC_MIN = 788;
 // count (divisions cost 1.59 multiplications by a limb) is the smaller.
 constexpr int POWTAB_DIV_VS_MUL_PERCENT = 159;
 
+// --- square roots ---
+
+// mpn_sqrtrem without a remainder: from this many limbs the root's low half
+// comes from an approximate quotient and the remainder is never formed;
+// below, the root with remainder is as cheap.
+constexpr mp_size_t SQRT_NOREM_DC_MIN = 9;
+
 // --- gcd ---
 
 // mpn_gcd_1: from this many limbs the vector is reduced by the general
