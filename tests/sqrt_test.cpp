@@ -272,11 +272,8 @@ TEST(Sqrtrem, MethodThresholds) {
   for (mp_size_t nn = SQRT_NOREM_DC_MIN - 2; nn <= SQRT_NOREM_DC_MIN + 2; ++nn) sizes.push_back(nn);
   for (mp_size_t h : {DIVAPPR_Q_DC_MIN - 1, DIVAPPR_Q_DC_MIN})
     for (mp_size_t nn : sizes_for_divisor(h)) sizes.push_back(nn);
-  if (long_tests())
-    for (mp_size_t h : {DIVAPPR_Q_NEWTON_MIN - 1, DIVAPPR_Q_NEWTON_MIN})
-      for (mp_size_t nn : sizes_for_divisor(h)) sizes.push_back(nn);
-  else
-    sizes.push_back(4 * DIVAPPR_Q_NEWTON_MIN - 3);
+  for (mp_size_t h : {DIVAPPR_Q_NEWTON_MIN - 1, DIVAPPR_Q_NEWTON_MIN})
+    for (mp_size_t nn : sizes_for_divisor(h)) sizes.push_back(nn);
   for (mp_size_t nn : sizes) {
     for (int rep = 0; rep < 3; ++rep) check_sqrtrem(random_top(rng, nn, rep == 2 ? 2 : 0));
     // A square, and one less, with a root of the matching size.
