@@ -46,15 +46,27 @@
 //
 // The exact test
 // --------------
+// The division has destroyed R' and N1, so the test rebuilds N' from n and
+// R' = A - S'^2 (it runs for perfect squares and about one number in
+// 2^(67+k) otherwise, so the extra square is cheap on average).
 // u = U - 2 S' Q''; if negative, Q'' was one too large (T'' = T + 1
 // borrowed through the guard limb): decrement it and add 2 S'.  If
 // u >= B^l then R > 0.  Otherwise compare u B^l + N0 with Q^2: equal means
 // a perfect square, smaller means the root's low part is Q - 1.
+//
+// Space
+// -----
+// Only N' from limb l - 1 up is copied (tn + h + 1 limbs): the root of the
+// top 2h limbs runs in place there, and the dividend D is the bottom
+// tn + 1 limbs of the same area, divided in place.  With the quotient area
+// (shared with the recursive root's quotients) the total is 2tn + 2 limbs.
 
 #include "mpn/sqrt.h"
 
 #include "mpn/div_limb.h"
 #include "mpn/thresholds.h"
+
+#include <algorithm>
 
 namespace zrv {
 
@@ -73,34 +85,51 @@ limb divappr_q(mp_ptr q, mp_ptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn) {
                               ZRV_TMP_HEAP_LIMBS(tmp, mpn_divappr_q_newton_scratch(nn, dn)));
 }
 
-// The exact test of the essay.  {sh, h} = S', {sl, l} = Q'' (adjusted in
-// place), {tp, 2tn} = N' with R' - rl S' in its limbs from 2l up.
-// Returns 1 when the root is inexact, 0 when N' is a perfect square.
-int exact_test(mp_ptr sl, mp_srcptr sh, mp_srcptr tp, mp_size_t l, mp_size_t h, limb rl) {
+// {dst, 2tn - from} = limbs from..2tn-1 of N' = {n, nn} 4^c B^odd, where
+// nn = 2tn - odd and c < 32 keeps the top limb within its limb.
+void shifted_top(mp_ptr dst, mp_srcptr n, mp_size_t nn, unsigned c, int odd, mp_size_t from) {
+  mp_size_t src = from - odd;  // the limb of n that lands at dst[0]
+  if (src < 0) {               // dst[0] is the zero limb below n
+    *dst++ = 0;
+    src = 0;
+  }
+  if (c == 0) {
+    mpn_copyi(dst, n + src, nn - src);
+    return;
+  }
+  mpn_lshift(dst, n + src, nn - src, 2 * c);
+  if (src > 0) dst[0] |= n[src - 1] >> (64 - 2 * c);
+}
+
+// The exact test of the essay.  {s + l, h} = S', {s, l} = Q'' (adjusted in
+// place).  Returns 1 when the root is inexact, 0 when N' is a perfect
+// square.
+int exact_test(mp_ptr s, mp_srcptr n, mp_size_t nn, unsigned c, int odd, mp_size_t l, mp_size_t h) {
   TmpScope tmp;
   const mp_size_t tn = l + h;
-  // w = U = R' B^l + N1 (tn + 1 limbs)
-  mp_ptr w = ZRV_TMP_LIMBS(tmp, tn + 1);
-  mpn_copyi(w, tp + l, tn);
-  w[tn] = rl ? mpn_add_n(w + l, w + l, sh, h) : 0;
-  // p = 2 S' Q''
-  mp_ptr p = ZRV_TMP_LIMBS(tmp, tn + 1);
-  mpn_mul(p, sh, h, sl, l);
-  p[tn] = mpn_lshift(p, p, tn, 1);
-  if (mpn_cmp(w, p, tn + 1) < 0) {  // Q'' = Q + 1
-    mpn_sub_1(sl, sl, l, 1);
-    mpn_sub(p, p, tn + 1, sh, h);
-    mpn_sub(p, p, tn + 1, sh, h);
+  mp_srcptr sh = s + l;
+  // np = N', then R' = A - S'^2 in its limbs from 2l up (R' <= 2 S', so at
+  // most h + 1 limbs).  U = R' B^l + N1 is then {np + l, tn + 1}.
+  mp_ptr np = ZRV_TMP_LIMBS(tmp, 2 * tn);
+  mp_ptr w = ZRV_TMP_LIMBS(tmp, 2 * h);
+  shifted_top(np, n, nn, c, odd, 0);
+  mpn_sqr(w, sh, h);
+  mpn_sub_n(np + 2 * l, np + 2 * l, w, 2 * h);
+  mp_ptr u = np + l;
+  // w = 2 S' Q'' (tn + 1 <= 2h limbs)
+  mpn_mul(w, sh, h, s, l);
+  w[tn] = mpn_lshift(w, w, tn, 1);
+  if (mpn_cmp(u, w, tn + 1) < 0) {  // Q'' = Q + 1
+    mpn_sub_1(s, s, l, 1);
+    mpn_sub(w, w, tn + 1, sh, h);
+    mpn_sub(w, w, tn + 1, sh, h);
   }
-  mpn_sub_n(w, w, p, tn + 1);  // u >= 0
-  if (normalize(w + l, tn + 1 - l) != 0) return 1;  // u >= B^l: R > 0
-  // Compare u B^l + N0 with Q^2.
-  mp_ptr x = ZRV_TMP_LIMBS(tmp, 2 * l);
-  mpn_copyi(x, tp, l);
-  mpn_copyi(x + l, w, l);
-  mpn_sqr(p, sl, l);  // 2l <= tn limbs
-  const int cmp = mpn_cmp(x, p, 2 * l);
-  if (cmp < 0) mpn_sub_1(sl, sl, l, 1);
+  mpn_sub_n(u, u, w, tn + 1);                          // u >= 0
+  if (normalize(u + l, tn + 1 - l) != 0) return 1;  // u >= B^l: R > 0
+  // u B^l + N0 is {np, 2l}; compare it with Q^2.
+  mpn_sqr(w, s, l);
+  const int cmp = mpn_cmp(np, w, 2 * l);
+  if (cmp < 0) mpn_sub_1(s, s, l, 1);
   return cmp != 0;
 }
 
@@ -114,32 +143,26 @@ int sqrt_dc(mp_ptr s, mp_srcptr n, mp_size_t tn, unsigned c, int odd) {
   TmpScope tmp;
 
   // Scratch layout (limbs):
-  //   tp  [0, 2tn)         N', then R' - rl S' in [2l, 2l + h)
-  //   dv  [0, tn + 1)      the dividend D, destroyed by the division
-  //   qp  [0, l + 1)       T''
-  //   sc  [0, h/2 + 1)     quotients of the recursive root
-  mp_ptr tp = ZRV_TMP_LIMBS(tmp, 2 * tn);
-  mp_ptr dv = ZRV_TMP_LIMBS(tmp, tn + 1);
-  mp_ptr qp = ZRV_TMP_LIMBS(tmp, l + 1);
-  mp_ptr sc = ZRV_TMP_LIMBS(tmp, h / 2 + 1);
-
-  tp[0] = 0;
-  if (c)
-    mpn_lshift(tp + odd, n, nn, 2 * c);
-  else
-    mpn_copyi(tp + odd, n, nn);
+  //   tp  [0, tn + h + 1)   N' from limb l - 1 up; its top 2h limbs give
+  //                         S' and leave R' - rl S' in [l + 1, l + 1 + h);
+  //                         then D = [0, tn + 1), destroyed by the division
+  //   qp  [0, l + 1)        quotients of the recursive root (h/2 + 1 <= l + 1
+  //                         limbs), then T''
+  mp_ptr tp = ZRV_TMP_LIMBS(tmp, tn + h + 1);
+  mp_ptr qp = ZRV_TMP_LIMBS(tmp, std::max(l + 1, h / 2 + 1));
+  shifted_top(tp, n, nn, c, odd, l - 1);
 
   // S' and R' of the top 2h limbs; a carried R' loses S' (Q2 gains B^(l+1)).
-  limb rl = sqrtrem_dc(s + l, tp + 2 * l, h, 0, sc);
+  const limb rl = sqrtrem_dc(s + l, tp + l + 1, h, 0, qp);
   if (rl) {
-    limb borrow = mpn_sub_n(tp + 2 * l, tp + 2 * l, s + l, h);
+    limb borrow = mpn_sub_n(tp + l + 1, tp + l + 1, s + l, h);
     ZRV_ASSERT(borrow == 1);
     (void)borrow;
   }
 
-  // T'' = (q B^(l+1) + {qp, l+1}) ~ D / S', D = {tp + l - 1, h + l + 1}.
-  mpn_copyi(dv, tp + l - 1, tn + 1);
-  const limb q = rl + divappr_q(qp, dv, tn + 1, s + l, h);
+  // T'' = (q B^(l+1) + {qp, l+1}) ~ D / S', D = N' limbs l - 1 .. 2l + h
+  // with R' - rl S' on top.
+  const limb q = rl + divappr_q(qp, tp, tn + 1, s + l, h);
 
   int inexact = 1;
   if (q > 1) {  // overflow: the low half is B^l - 1
@@ -148,7 +171,7 @@ int sqrt_dc(mp_ptr s, mp_srcptr n, mp_size_t tn, unsigned c, int odd) {
     mpn_rshift(s, qp + 1, l, 1);
     s[l - 1] |= q << 63;
     const limb low = (limb(2) << k) - 1;  // halving bit and the k dropped bits
-    if ((qp[0] >> 3) == 0 && (qp[1] & low) == 0) inexact = exact_test(s, s + l, tp, l, h, rl);
+    if ((qp[0] >> 3) == 0 && (qp[1] & low) == 0) inexact = exact_test(s, n, nn, c, odd, l, h);
   }
   if (k) mpn_rshift(s, s, tn, k);
   return inexact;
