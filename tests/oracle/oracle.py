@@ -106,6 +106,13 @@ def load_families():
         spec = importlib.util.spec_from_file_location(os.path.basename(path)[:-3], path)
         mod = importlib.util.module_from_spec(spec)
         spec.loader.exec_module(mod)
+        # Operation names and operand-kind letters are global: a family that
+        # reused another's would silently replace its reference or generator.
+        for table, name in ((OPS, 'OPS'), (GEN, 'GEN')):
+            clash = sorted(set(getattr(mod, name, {})) & set(table))
+            if clash:
+                sys.exit('oracle: %s of %s already defined by another family: %s'
+                         % (name, os.path.basename(path), ', '.join(clash)))
         OPS.update(getattr(mod, 'OPS', {}))
         INT_RESULT.update(getattr(mod, 'INT_RESULT', set()))
         GEN.update(getattr(mod, 'GEN', {}))
