@@ -717,6 +717,50 @@ int mpq_equal(mpq_srcptr, mpq_srcptr) ZRV_NOEXCEPT;
 /* @@ mpf @@ */
 
 /* ------------------------------------------------------------------ */
+/* Random numbers                                                       */
+
+/* @@ rand @@ */
+/* Random state: a generator's private data behind an integer-record
+   header, and the generator's table of operations.  The caller owns the
+   record; one of the zrv_randinit_* functions fills it and zrv_randclear
+   releases it. */
+struct rand_ops;
+typedef struct zrv_randstate {
+  mpz_struct seed_header;        /* _mp_d: private data; _mp_alloc: its size */
+  int algorithm;                 /* not read by any operation */
+  const struct rand_ops *ops;    /* the generator's operations */
+} zrv_randstate;
+typedef zrv_randstate zrv_randstate_t[1];
+
+/* Operations of a generator.  get writes nbits random bits at dest, least
+   significant limb first, and clears the bits above nbits in the last limb.
+   A state without a seed operation (null) cannot be reseeded. */
+typedef struct rand_ops {
+  void (*seed)(zrv_randstate *, mpz_srcptr);
+  void (*get)(zrv_randstate *, mp_ptr, unsigned long int);
+  void (*clear)(zrv_randstate *);
+  void (*iset)(zrv_randstate *, const zrv_randstate *);
+} rand_ops;
+
+void zrv_randinit_default(zrv_randstate *) ZRV_NOEXCEPT;
+void zrv_randinit_mt(zrv_randstate *) ZRV_NOEXCEPT;
+void __zrv_randinit_mt_noseed(zrv_randstate *) ZRV_NOEXCEPT;
+void zrv_randinit_lc_2exp(zrv_randstate *, mpz_srcptr, unsigned long int, mp_bitcnt_t) ZRV_NOEXCEPT;
+int zrv_randinit_lc_2exp_size(zrv_randstate *, mp_bitcnt_t) ZRV_NOEXCEPT;
+void zrv_randinit_set(zrv_randstate *, const zrv_randstate *) ZRV_NOEXCEPT;
+void zrv_randseed(zrv_randstate *, mpz_srcptr) ZRV_NOEXCEPT;
+void zrv_randseed_ui(zrv_randstate *, unsigned long int) ZRV_NOEXCEPT;
+void zrv_randclear(zrv_randstate *) ZRV_NOEXCEPT;
+unsigned long int zrv_urandomm_ui(zrv_randstate *, unsigned long int) ZRV_NOEXCEPT;
+
+#define mpz_urandomb __zrvz_urandomb
+void mpz_urandomb(mpz_ptr, zrv_randstate *, mp_bitcnt_t) ZRV_NOEXCEPT;
+#define mpz_urandomm __zrvz_urandomm
+void mpz_urandomm(mpz_ptr, zrv_randstate *, mpz_srcptr) ZRV_NOEXCEPT;
+#define mpz_rrandomb __zrvz_rrandomb
+void mpz_rrandomb(mpz_ptr, zrv_randstate *, mp_bitcnt_t) ZRV_NOEXCEPT;
+
+/* ------------------------------------------------------------------ */
 /* Expression evaluation front ends                                     */
 
 /* @@ expr @@ */
