@@ -654,6 +654,27 @@ void mpz_gcdext(mpz_ptr, mpz_ptr, mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
 #define mpz_invert __zrvz_invert
 int mpz_invert(mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
 
+/* @@ mpz: jacobi @@ */
+#define mpn_jacobi_base __zrvn_jacobi_base
+int mpn_jacobi_base(mp_limb_t, mp_limb_t, int) ZRV_NOEXCEPT;
+#define mpn_jacobi_2 __zrvn_jacobi_2
+int mpn_jacobi_2(mp_srcptr, mp_srcptr, unsigned) ZRV_NOEXCEPT;
+#define mpn_jacobi_n __zrvn_jacobi_n
+int mpn_jacobi_n(mp_ptr, mp_ptr, mp_size_t, unsigned) ZRV_NOEXCEPT;
+#define mpn_halfgcd_2limb_jacobi __zrvn_halfgcd_2limb_jacobi
+int mpn_halfgcd_2limb_jacobi(mp_limb_t, mp_limb_t, mp_limb_t, mp_limb_t, halfgcd_matrix1 *, unsigned *) ZRV_NOEXCEPT;
+#define mpn_halfgcd_jacobi __zrvn_halfgcd_jacobi
+mp_size_t mpn_halfgcd_jacobi(mp_ptr, mp_ptr, mp_size_t, halfgcd_matrix *, unsigned *, mp_ptr) ZRV_NOEXCEPT;
+#define mpz_jacobi __zrvz_jacobi
+int mpz_jacobi(mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+/* The Legendre symbol and the Kronecker symbol of two integers are the
+   same routine: it computes the Kronecker symbol, which is the Jacobi
+   symbol for odd positive b and the Legendre symbol for odd prime b. */
+#define mpz_legendre __zrvz_jacobi
+#define mpz_kronecker __zrvz_jacobi
+#define mpz_kronecker_ui __zrvz_kronecker_ui
+int mpz_kronecker_ui(mpz_srcptr, unsigned long) ZRV_NOEXCEPT;
+
 /* Record accessors as macros (no function call). */
 #define mpz_sgn(Z) ((Z)->_mp_size < 0 ? -1 : (Z)->_mp_size > 0)
 #define mpz_size(Z) ((size_t)((Z)->_mp_size < 0 ? -(Z)->_mp_size : (Z)->_mp_size))

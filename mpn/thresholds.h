@@ -142,6 +142,17 @@ constexpr mp_size_t MATRIX2X2_STRASSEN_MIN = 10;
 // the Lehmer form.
 constexpr mp_size_t GCDEXT_HALFGCD_MIN = 242;
 
+// --- jacobi ---
+
+// mpn_jacobi_n: from here half-GCD reductions, as for mpn_gcd; below,
+// Lehmer steps.
+constexpr mp_size_t JACOBI_HALFGCD_MIN = 330;
+// mpn_halfgcd_jacobi: from here it splits and recurses, as mpn_halfgcd.
+constexpr mp_size_t HALFGCD_JACOBI_RECURSE_MIN = 101;
+// mpz_jacobi, mpz_kronecker_ui with a one-limb b: from this many limbs of
+// a the general remainder mpn_mod_1; below, the Hensel residue loop.
+constexpr mp_size_t JACOBI_MOD_1_MIN = 40;
+
 // --- modular exponentiation ---
 
 // Montgomery products: below this size the schoolbook square and product
