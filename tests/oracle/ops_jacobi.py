@@ -185,12 +185,12 @@ def gen_small_limb(rng, max_limbs):
                        rng.getrandbits(rng.randint(1, 64)) << rng.randint(0, 20)]) & ((1 << 64) - 1)
 
 
-GEN = {'J': _gen(False), 'A': _gen(True), 'H': gen_b, 'g': gen_small_limb}
+GEN = {'J': _gen(False), 'A': _gen(True), 'H': gen_b, 'W': gen_small_limb}
 
 OPS = {
     'jacobi': ('JH', kronecker, []),
     'jacobi_large': ('AH', kronecker, []),
-    'kronecker_ui': ('zg', kronecker, []),
+    'kronecker_ui': ('zW', kronecker, []),
 }
 
 INT_RESULT = set(OPS)
