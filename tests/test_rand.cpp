@@ -410,6 +410,40 @@ TEST(Urandomm, EveryResidueReached) {
   }
 }
 
+// A counting generator: X := X + 256 mod 2^16 hands out X >> 8, one more
+// per 8-bit draw.  With the bound 129 (8-bit draws) the draws 129 .. 255
+// are rejected, so the number of draws and the fallback are visible.
+TEST(Urandomm, RejectionCountAndFallbackAfter80Draws) {
+  struct Case {
+    unsigned long first_draw;  // output of the first step after seeding
+    unsigned long result;
+    unsigned long next_draw;   // the draw after the call: counts its draws
+  } cases[] = {
+      {130, 209 - 129, 210},  // 80 rejections (130 .. 209): last draw minus 129
+      {131, 210 - 129, 211},  // the same window one further
+      {210, 0, 1},            // 210 .. 255 rejected (46), then 0 after the wrap
+      {250, 0, 1},            // 250 .. 255 rejected, then 0
+      {5, 5, 6},              // accepted at once
+  };
+  for (const Case &c : cases) {
+    for (int ui = 0; ui < 2; ++ui) {
+      LcState g("1", 256, 16);
+      zrv_randseed_ui(&g.s, (c.first_draw - 1) << 8);
+      unsigned long got;
+      if (ui) {
+        got = zrv_urandomm_ui(&g.s, 129);
+      } else {
+        Z n, r;
+        mpz_set_ui(n.z, 129);
+        mpz_urandomm(r.z, &g.s, n.z);
+        got = mpz_get_ui(r.z);
+      }
+      EXPECT_EQ(got, c.result) << c.first_draw << (ui ? " ui" : "");
+      EXPECT_EQ(bits(&g.s, 8)[0], c.next_draw) << c.first_draw << (ui ? " ui" : "");
+    }
+  }
+}
+
 TEST(Urandomm, UnitBoundDrawsNothing) {
   State a(9), b(9);
   Z r, one, minus_one;
