@@ -130,6 +130,17 @@ TEST(MersenneTwister, UnseededStateIsTheStateOfSeed5489) {
   }
   EXPECT_EQ(noseed.ops->seed, nullptr);
   zrv_randclear(&noseed);
+
+  // The default initialiser is the seedable Twister.
+  zrv_randstate def;
+  zrv_randinit_default(&def);
+  State mt;
+  EXPECT_EQ(def.ops, mt.s.ops);
+  EXPECT_EQ(bits(&def, 3000), bits(&mt.s, 3000));
+  zrv_randseed_ui(&def, 77);
+  zrv_randseed_ui(&mt.s, 77);
+  EXPECT_EQ(bits(&def, 3000), bits(&mt.s, 3000));
+  zrv_randclear(&def);
 }
 
 // Known answers of the seeding procedure (from the Python model): the first
