@@ -51,6 +51,13 @@ mp_size_t lc_step(lc_data *d, mp_ptr out, mp_ptr prod) {
   const mp_size_t xn = limbs_for(d->m2exp);
   const mp_size_t an = d->lc_a._mp_size;
   mp_ptr xp = d->lc_x._mp_d;
+  if (xn == 1) {  // m2exp <= 64: the whole step in one word
+    const unsigned bits = static_cast<unsigned>(d->m2exp);
+    const mp_limb_t mask = bits == 64 ? LIMB_MAX : (mp_limb_t(1) << bits) - 1;
+    xp[0] = (xp[0] * d->lc_a._mp_d[0] + d->lc_c) & mask;
+    out[0] = xp[0] >> (bits / 2);
+    return 1;
+  }
   mpn_mul(prod, xp, xn, d->lc_a._mp_d, an);
   if (d->lc_cn) mpn_add_1(prod, prod, xn, d->lc_c);  // carry out of xn limbs is dropped
   const unsigned top = static_cast<unsigned>(d->m2exp % 64);
