@@ -348,6 +348,12 @@ mp_size_t mpn_sqrtrem(mp_ptr, mp_ptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
 #define mpn_is_square __zrvn_is_square
 int mpn_is_square(mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
 
+/* @@ mpn: higher roots @@ */
+#define mpn_rootrem __zrvn_rootrem
+mp_size_t mpn_rootrem(mp_ptr, mp_ptr, mp_srcptr, mp_size_t, mp_limb_t) ZRV_NOEXCEPT;
+#define mpn_pow_limb_vec __zrvn_pow_limb_vec
+mp_size_t mpn_pow_limb_vec(mp_ptr, mp_srcptr, mp_size_t, mp_limb_t, mp_ptr) ZRV_NOEXCEPT;
+
 /* @@ mpn: gcd @@ */
 
 /* A two-limb value: d0 low, d1 high. */
