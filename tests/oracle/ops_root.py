@@ -3,7 +3,7 @@ remainder) on magnitudes, against an integer k-th root by Newton's method on
 Python ints.  'G' draws exponents: small ones most (2, 3, 5), 64, random up
 to a few thousand, and huge ones (root 1).  The "_near" forms take
 x^k + s (absolute value) with x = |a| cut to its top max(1, 8192 // k)
-bits and s from 'H' (mostly -2..2): exact powers and their neighbours."""
+bits and s from 'N' (mostly -2..2): exact powers and their neighbours."""
 from oracle import hexs, rand_slimb
 
 
@@ -16,7 +16,7 @@ def small_offset(rng, max_limbs):
     return rng.choice([0, 0, 0, 1, -1, 2, -2, rand_slimb(rng)])
 
 
-GEN = {'G': rand_root_exponent, 'H': small_offset}
+GEN = {'G': rand_root_exponent, 'N': small_offset}
 
 
 def iroot(n, k):
@@ -61,6 +61,6 @@ def expect(text):
 OPS = {
     'mpn_rootrem': ('zG', lambda a, k: expect(with_rem(a, k)), []),
     'mpn_root': ('zG', lambda a, k: expect(no_rem(a, k)), []),
-    'mpn_rootrem_near': ('zGH', lambda a, k, s: expect(with_rem(near(a, k, s), k)), []),
-    'mpn_root_near': ('zGH', lambda a, k, s: expect(no_rem(near(a, k, s), k)), []),
+    'mpn_rootrem_near': ('zGN', lambda a, k, s: expect(with_rem(near(a, k, s), k)), []),
+    'mpn_root_near': ('zGN', lambda a, k, s: expect(no_rem(near(a, k, s), k)), []),
 }
