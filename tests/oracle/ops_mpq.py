@@ -29,7 +29,7 @@ from oracle import rand_int, rand_magnitude, sign
 class QV(Fraction):
     """A Fraction that prints as "num/den" in hex through oracle.hexs."""
 
-    def __format__(self, spec):
+    def __format__(self, format_spec):
         return format(self.numerator, 'x') + '/' + format(self.denominator, 'x')
 
     def __neg__(self):
@@ -49,7 +49,7 @@ class Parts:
     def __lt__(self, other):
         return False
 
-    def __format__(self, spec):
+    def __format__(self, format_spec):
         return hx(self.num) + ' ' + hx(self.den)
 
 
@@ -62,7 +62,7 @@ class Text:
     def __lt__(self, other):
         return False
 
-    def __format__(self, spec):
+    def __format__(self, format_spec):
         return '~' + self.text.replace(' ', '#') + ' ' + hx(self.base)
 
 

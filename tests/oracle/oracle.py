@@ -103,9 +103,9 @@ def load_families():
     here = os.path.dirname(os.path.abspath(__file__))
     sys.path.insert(0, here)
     for path in sorted(glob.glob(os.path.join(here, 'ops_*.py'))):
-        spec = importlib.util.spec_from_file_location(os.path.basename(path)[:-3], path)
-        mod = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(mod)
+        mod_spec = importlib.util.spec_from_file_location(os.path.basename(path)[:-3], path)
+        mod = importlib.util.module_from_spec(mod_spec)
+        mod_spec.loader.exec_module(mod)
         # Operation names and operand-kind letters are global: a family that
         # reused another's would silently replace its reference or generator.
         for table, name in ((OPS, 'OPS'), (GEN, 'GEN')):
