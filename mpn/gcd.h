@@ -69,6 +69,30 @@ inline void top_two_limbs(mp_srcptr ap, mp_srcptr bp, mp_size_t n, limb &ah, lim
   }
 }
 
+// Two-limb quotient for the half-GCD steps (quotients are almost always
+// tiny, so shift-and-subtract beats a 128-bit division).
+// q = (n1:n0) / (d1:d0) by shift and subtract, remainder left in (n1:n0).
+// Requires (n1:n0) >= (d1:d0) and d1 != 0; the quotient fits a limb
+// because d1 >= 2 bounds it by 2^63.
+inline limb div_bitwise(limb &n1, limb &n0, limb d1, limb d0) {
+  int k = count_leading_zeros(d1) - count_leading_zeros(n1);
+  if (k > 0) {
+    d1 = (d1 << k) | (d0 >> (LIMB_BITS - k));
+    d0 <<= k;
+  }
+  limb q = 0;
+  for (int i = 0; i <= k; ++i) {
+    q <<= 1;
+    if (n1 > d1 || (n1 == d1 && n0 >= d0)) {
+      sub_ddmmss(n1, n0, n1, n0, d1, d0);
+      q |= 1;
+    }
+    d0 = (d0 >> 1) | (d1 << (LIMB_BITS - 1));
+    d1 >>= 1;
+  }
+  return q;
+}
+
 }  // namespace zrv
 
 #endif

@@ -29,26 +29,6 @@ namespace {
 constexpr limb HALF = limb(1) << 32;
 constexpr limb SINGLE_STOP = limb(1) << 33;
 
-// q = (n1:n0) / (d1:d0) by shift and subtract, remainder left in (n1:n0);
-// (n1:n0) >= (d1:d0), d1 != 0.
-inline limb div_bitwise(limb &n1, limb &n0, limb d1, limb d0) {
-  int k = count_leading_zeros(d1) - count_leading_zeros(n1);
-  if (k > 0) {
-    d1 = (d1 << k) | (d0 >> (LIMB_BITS - k));
-    d0 <<= k;
-  }
-  limb q = 0;
-  for (int i = 0; i <= k; ++i) {
-    q <<= 1;
-    if (n1 > d1 || (n1 == d1 && n0 >= d0)) {
-      sub_ddmmss(n1, n0, n1, n0, d1, d0);
-      q |= 1;
-    }
-    d0 = (d0 >> 1) | (d1 << (LIMB_BITS - 1));
-    d1 >>= 1;
-  }
-  return q;
-}
 
 struct halfgcd_jacobi_context {
   halfgcd_matrix *M;
