@@ -4,11 +4,14 @@
 #   make sanitize  AddressSanitizer + UndefinedBehaviorSanitizer build in build-sanitize/, same tests
 #   make bench     build and run the benchmarks
 #   make demo      build the calculator evalnum and evaluate an example
+#   make install   build, then install under PREFIX (default /usr/local), staged
+#                  under DESTDIR when given: make install PREFIX=/opt/zrv DESTDIR=/tmp/stage
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE ?= cmake
 CTEST ?= ctest
+PREFIX ?= /usr/local
 
-.PHONY: all deps build check sanitize bench example demo clean
+.PHONY: all deps build check sanitize bench example demo install clean
 
 all: build
 
@@ -37,6 +40,9 @@ demo: deps
 	$(CMAKE) -S . -B build -DCMAKE_BUILD_TYPE=Release
 	$(CMAKE) --build build -j $(JOBS) --target evalnum
 	./build/evalnum 'gcd(a,b)*3' '(1 << 100) / 7' -b 16 'ff * ff'
+
+install: build
+	DESTDIR="$(DESTDIR)" $(CMAKE) --install build --prefix "$(PREFIX)"
 
 clean:
 	rm -rf build build-sanitize

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Installs the built tree into a temporary prefix (staged through DESTDIR,
+# then used from the staged place, which the relocatable pkg-config file and
+# CMake package allow) and builds small consumers against the installed
+# files only:
+#   - a C program through `pkg-config --cflags --libs zrv`;
+#   - a C++ project through find_package(Zorvan);
+#   - when libzrvfloat.so is installed, a program that links libzrv.a whole
+#     with exported symbols and loads the shared float library.
+# Each consumer runs and must print the expected answers.
+#
+# Usage: install_test.sh BUILD_DIR CC CXX CMAKE [FLAGS]
+#   FLAGS: extra compile and link flags for the consumers (the sanitizer
+#   build passes its -fsanitize options, which libzrv.a then needs).
+set -euo pipefail
+
+build=$1 cc=$2 cxx=$3 cmake=$4 flags=${5:-}
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+expect_output() {  # name expected actual
+  if [ "$2" != "$3" ]; then
+    printf 'FAIL: %s printed\n%s\nexpected\n%s\n' "$1" "$3" "$2" >&2
+    exit 1
+  fi
+}
+
+# 1. Staged install: DESTDIR + a prefix that does not exist on this machine.
+DESTDIR="$work/stage" "$cmake" --install "$build" --prefix /opt/zorvan-test >"$work/install.log"
+prefix="$work/stage/opt/zorvan-test"
+[ -d "$prefix" ] || fail "nothing installed under DESTDIR"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[ -n "$version" ] || fail "no project version in the cache"
+
+# 2. The installed files: public headers only, the libraries, the package files.
+for f in include/zrv.h lib/libzrv.a lib/pkgconfig/zrv.pc lib/cmake/Zorvan/ZorvanConfig.cmake \
+         lib/cmake/Zorvan/ZorvanConfigVersion.cmake lib/cmake/Zorvan/ZorvanTargets.cmake; do
+  [ -f "$prefix/$f" ] || fail "$f not installed"
+done
+headers=$(cd "$prefix/include" && find . -type f | sed 's|^\./||' | sort | tr '\n' ' ')
+case "$headers" in
+  "zrv.h " | "zrv.h zrvxx.h ") ;;
+  *) fail "installed headers are '$headers'; only zrv.h and zrvxx.h are public" ;;
+esac
+[ -f "$prefix/lib/libevalexpr.a" ] || fail "libevalexpr.a not installed"
+for program in evalnum evalcheck; do
+  if [ -x "$build/$program" ]; then
+    [ -x "$prefix/bin/$program" ] || fail "$program not installed"
+  fi
+done
+
+# 3. pkg-config: version, flags from the staged tree, a C consumer.
+export PKG_CONFIG_PATH="$prefix/lib/pkgconfig" PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig"
+[ "$(pkg-config --modversion zrv)" = "$version" ] || fail "zrv.pc gives version $(pkg-config --modversion zrv)"
+pcflags=$(pkg-config --cflags --libs zrv)
+incdir=$(pkg-config --cflags-only-I zrv | sed 's/^ *-I//; s/ *$//')
+[ "$(realpath "$incdir")" = "$(realpath "$prefix/include")" ] || fail "zrv.pc points at '$incdir', not the installed include/"
+mkdir "$work/c" && cp "$here/c_consumer.c" "$work/c/"
+(cd "$work/c" && "$cc" -std=c99 -Wall -Wextra -Werror $flags c_consumer.c $pcflags -o c_consumer)
+expect_output "C consumer" "2^100-1 = 1267650600228229401496703205375
+1/3+1/6 = 1/2
+version $version matches" "$("$work/c/c_consumer")"
+
+# 4. find_package(Zorvan): a C++ project of its own, configured against the
+#    staged prefix only.
+cp -r "$here/cxx_consumer" "$work/cxx"
+"$cmake" -S "$work/cxx" -B "$work/cxx/build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER="$cxx" \
+  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF -DCMAKE_CXX_FLAGS="$flags" \
+  -DCMAKE_EXE_LINKER_FLAGS="$flags" >"$work/cxx.log" 2>&1 || { cat "$work/cxx.log"; fail "consumer configure"; }
+grep -q "Zorvan $version" "$work/cxx.log" || fail "find_package did not report version $version"
+"$cmake" --build "$work/cxx/build" >>"$work/cxx.log" 2>&1 || { cat "$work/cxx.log"; fail "consumer build"; }
+expect_output "C++ consumer" "$(cat "$here/cxx_consumer/expected.txt")" "$("$work/cxx/build/consumer")"
+
+# 5. The installed calculator.
+if [ -x "$prefix/bin/evalnum" ]; then
+  expect_output "evalnum" '"gcd(a,b)*3" base 0: result 33' "$("$prefix/bin/evalnum" 'gcd(a,b)*3')"
+fi
+
+# 6. The shared float library: soname, and loading it into a program that
+#    provides the kernel and support symbols from the static library.
+shopt -s nullglob
+float_libs=("$prefix"/lib/libzrvfloat.so*)
+if [ ${#float_libs[@]} -gt 0 ]; then
+  [ -e "$prefix/lib/libzrvfloat.so" ] || fail "libzrvfloat.so (the link name) not installed"
+  soname=$(objdump -p "$prefix/lib/libzrvfloat.so" | awk '$1 == "SONAME" {print $2}')
+  [[ "$soname" =~ ^libzrvfloat\.so\.[0-9]+$ ]] || fail "libzrvfloat.so has soname '$soname'"
+  [ -e "$prefix/lib/$soname" ] || fail "$soname not installed"
+  mkdir "$work/f" && cp "$here/float_loader.c" "$work/f/"
+  (cd "$work/f" && "$cc" -std=c99 -Wall -Wextra $flags float_loader.c $(pkg-config --cflags zrv) -rdynamic \
+     -L"$prefix/lib" -Wl,--whole-archive -l:libzrv.a -Wl,--no-whole-archive -lstdc++ -lm -ldl -o float_loader)
+  expect_output "float loader" "sqrt(2) = 1.414213562373" "$("$work/f/float_loader" "$prefix/lib/libzrvfloat.so")"
+  echo "libzrvfloat: $soname loaded"
+fi
+echo "installed tree at $prefix: C, C++ and program consumers pass"
