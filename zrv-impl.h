@@ -2,13 +2,15 @@
 //
 // Limb arithmetic (128-bit products, add/sub with carry, bit counts), the
 // in-place increment/decrement, normalisation, the internal check, the
-// runtime-support globals and the temporary-space mechanism.  Not installed;
-// only the library, its tests and its benchmarks include it.
+// runtime-support globals and the temporary-space mechanism, and through
+// mpn/kernel.h the algorithm-level kernel routines.  Not installed; only
+// the library, its programs, tests and benchmarks include it.
 
 #ifndef ZRV_IMPL_H
 #define ZRV_IMPL_H
 
 #include "zrv.h"
+#include "mpn/kernel.h"
 
 #include <alloca.h>
 #include <algorithm>
@@ -189,7 +191,7 @@ inline mp_size_t normalize(mp_srcptr p, mp_size_t n) {
 }
 
 // {p, ...} += v in place; the caller guarantees the carry stops inside.
-inline void mpn_incr_u(mp_ptr p, limb v) {
+inline void incr_u(mp_ptr p, limb v) {
   limb x = p[0] + v;
   p[0] = x;
   if (x < v) {
@@ -199,7 +201,7 @@ inline void mpn_incr_u(mp_ptr p, limb v) {
 }
 
 // {p, ...} -= v in place; the caller guarantees the borrow stops inside.
-inline void mpn_decr_u(mp_ptr p, limb v) {
+inline void decr_u(mp_ptr p, limb v) {
   limb x = p[0];
   p[0] = x - v;
   if (x < v) {
@@ -218,11 +220,10 @@ inline limb abs_size(mp_size_t n) { return n < 0 ? limb(-n) : limb(n); }
 #define PTR(z) ((z)->_mp_d)
 #define ABSIZ(z) ((z)->_mp_size < 0 ? -(z)->_mp_size : (z)->_mp_size)
 
-extern "C" mp_ptr __zrvz_realloc(mpz_ptr, mp_size_t) noexcept;
 
 // Grow z to at least n limbs (exactly n when it must grow); returns _mp_d.
 inline mp_ptr MPZ_ENSURE_ALLOC(mpz_ptr z, mp_size_t n) {
-  return ZRV_LIKELY(z->_mp_alloc >= n) ? z->_mp_d : __zrvz_realloc(z, n);
+  return ZRV_LIKELY(z->_mp_alloc >= n) ? z->_mp_d : mpz_realloc(z, n);
 }
 
 #endif  // ZRV_IMPL_H

@@ -3,7 +3,10 @@
    Compiles as C (C99 or later) and as C++.  Every function is exported
    with C linkage under its symbol name (mpn_add_n is __zrvn_add_n, mpz_add
    is __zrvz_add, mpf_add is __zrvf_add); the public names are macros that
-   map onto those symbols.  */
+   map onto those symbols.  Each declaration carries its contract in one
+   comment; "x = ..." means the destination record receives the value, and
+   any destination record may also be a source.  The algorithm-level kernel
+   routines behind these entry points are internal (mpn/kernel.h).  */
 
 #ifndef ZRV_H
 #define ZRV_H
@@ -89,597 +92,515 @@ typedef const mpf_struct *mpf_srcptr;
 ZRV_EXTERN_C_BEGIN
 
 /* ------------------------------------------------------------------ */
-/* Runtime support: allocation hooks, errors, version                   */
+/* Runtime support: allocation hooks and version                         */
 
+/* The library version, "MAJOR.MINOR.PATCHLEVEL". */
 extern const char *const zrv_version;
 
+/* Replaces the allocation hooks (a null pointer restores that default); call before creating
+   records.  realloc_func and free_func receive the block's exact byte size. */
 void zrv_set_memory_functions(void *(*alloc_func)(size_t),
                               void *(*realloc_func)(void *, size_t, size_t),
                               void (*free_func)(void *, size_t)) ZRV_NOEXCEPT;
+/* Stores the current hooks through the non-null pointers. */
 void zrv_get_memory_functions(void *(**alloc_func)(size_t),
                               void *(**realloc_func)(void *, size_t, size_t),
                               void (**free_func)(void *, size_t)) ZRV_NOEXCEPT;
 
 /* ------------------------------------------------------------------ */
-/* Natural-number kernel: limb-vector primitives                        */
+/* Natural-number kernel                                                 */
+/*                                                                       */
+/* {p, n} is the number held in the n limbs at p, least significant      */
+/* first.  Unless a contract says otherwise, a destination may coincide  */
+/* exactly with a source of the same size but must not overlap one       */
+/* partially, and n >= 1.                                                */
 
+/* Addition and subtraction. */
 #define mpn_add_n __zrvn_add_n
-mp_limb_t mpn_add_n(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+/* {rp, n} = {up, n} + {vp, n}; returns the carry (0 or 1). */
+mp_limb_t mpn_add_n(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n) ZRV_NOEXCEPT;
 #define mpn_add_nc __zrvn_add_nc
-mp_limb_t mpn_add_nc(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t, mp_limb_t) ZRV_NOEXCEPT;
+/* {rp, n} = {up, n} + {vp, n} + ci (ci 0 or 1); returns the carry. */
+mp_limb_t mpn_add_nc(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n, mp_limb_t ci) ZRV_NOEXCEPT;
 #define mpn_sub_n __zrvn_sub_n
-mp_limb_t mpn_sub_n(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+/* {rp, n} = {up, n} - {vp, n} modulo B^n; returns the borrow (0 or 1). */
+mp_limb_t mpn_sub_n(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n) ZRV_NOEXCEPT;
 #define mpn_sub_nc __zrvn_sub_nc
-mp_limb_t mpn_sub_nc(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t, mp_limb_t) ZRV_NOEXCEPT;
+/* {rp, n} = {up, n} - {vp, n} - bi (bi 0 or 1) modulo B^n; returns the borrow. */
+mp_limb_t mpn_sub_nc(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n, mp_limb_t bi) ZRV_NOEXCEPT;
 #define mpn_add __zrvn_add
-mp_limb_t mpn_add(mp_ptr, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+/* {rp, un} = {up, un} + {vp, vn}, un >= vn >= 0; returns the carry. */
+mp_limb_t mpn_add(mp_ptr rp, mp_srcptr up, mp_size_t un, mp_srcptr vp, mp_size_t vn) ZRV_NOEXCEPT;
 #define mpn_sub __zrvn_sub
-mp_limb_t mpn_sub(mp_ptr, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+/* {rp, un} = {up, un} - {vp, vn} modulo B^un, un >= vn >= 0; returns the borrow. */
+mp_limb_t mpn_sub(mp_ptr rp, mp_srcptr up, mp_size_t un, mp_srcptr vp, mp_size_t vn) ZRV_NOEXCEPT;
 #define mpn_add_1 __zrvn_add_1
-mp_limb_t mpn_add_1(mp_ptr, mp_srcptr, mp_size_t, mp_limb_t) ZRV_NOEXCEPT;
+/* {rp, n} = {up, n} + v, n >= 0; returns the carry. */
+mp_limb_t mpn_add_1(mp_ptr rp, mp_srcptr up, mp_size_t n, mp_limb_t v) ZRV_NOEXCEPT;
 #define mpn_sub_1 __zrvn_sub_1
-mp_limb_t mpn_sub_1(mp_ptr, mp_srcptr, mp_size_t, mp_limb_t) ZRV_NOEXCEPT;
-#define mpn_mul_1 __zrvn_mul_1
-mp_limb_t mpn_mul_1(mp_ptr, mp_srcptr, mp_size_t, mp_limb_t) ZRV_NOEXCEPT;
-#define mpn_mul_1c __zrvn_mul_1c
-mp_limb_t mpn_mul_1c(mp_ptr, mp_srcptr, mp_size_t, mp_limb_t, mp_limb_t) ZRV_NOEXCEPT;
-#define mpn_addmul_1 __zrvn_addmul_1
-mp_limb_t mpn_addmul_1(mp_ptr, mp_srcptr, mp_size_t, mp_limb_t) ZRV_NOEXCEPT;
-#define mpn_submul_1 __zrvn_submul_1
-mp_limb_t mpn_submul_1(mp_ptr, mp_srcptr, mp_size_t, mp_limb_t) ZRV_NOEXCEPT;
-#define mpn_lshift __zrvn_lshift
-mp_limb_t mpn_lshift(mp_ptr, mp_srcptr, mp_size_t, unsigned int) ZRV_NOEXCEPT;
-#define mpn_rshift __zrvn_rshift
-mp_limb_t mpn_rshift(mp_ptr, mp_srcptr, mp_size_t, unsigned int) ZRV_NOEXCEPT;
-#define mpn_copyi __zrvn_copyi
-void mpn_copyi(mp_ptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
-#define mpn_copyd __zrvn_copyd
-void mpn_copyd(mp_ptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
-#define mpn_zero __zrvn_zero
-void mpn_zero(mp_ptr, mp_size_t) ZRV_NOEXCEPT;
+/* {rp, n} = {up, n} - v modulo B^n, n >= 0; returns the borrow. */
+mp_limb_t mpn_sub_1(mp_ptr rp, mp_srcptr up, mp_size_t n, mp_limb_t v) ZRV_NOEXCEPT;
 #define mpn_neg __zrvn_neg
-mp_limb_t mpn_neg(mp_ptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
-#define mpn_com __zrvn_com
-void mpn_com(mp_ptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+/* {rp, n} = B^n - {up, n} (0 for 0); returns 1 when {up, n} was non-zero. */
+mp_limb_t mpn_neg(mp_ptr rp, mp_srcptr up, mp_size_t n) ZRV_NOEXCEPT;
+
+/* Products and sums of products by one limb. */
+#define mpn_mul_1 __zrvn_mul_1
+/* {rp, n} = low n limbs of {up, n} * v; returns the high limb. */
+mp_limb_t mpn_mul_1(mp_ptr rp, mp_srcptr up, mp_size_t n, mp_limb_t v) ZRV_NOEXCEPT;
+#define mpn_mul_1c __zrvn_mul_1c
+/* {rp, n} = low n limbs of {up, n} * v + c; returns the high limb. */
+mp_limb_t mpn_mul_1c(mp_ptr rp, mp_srcptr up, mp_size_t n, mp_limb_t v, mp_limb_t c) ZRV_NOEXCEPT;
+#define mpn_addmul_1 __zrvn_addmul_1
+/* {rp, n} += {up, n} * v; returns the carry limb.  rp must not overlap up. */
+mp_limb_t mpn_addmul_1(mp_ptr rp, mp_srcptr up, mp_size_t n, mp_limb_t v) ZRV_NOEXCEPT;
+#define mpn_submul_1 __zrvn_submul_1
+/* {rp, n} -= {up, n} * v; returns the borrow limb.  rp must not overlap up. */
+mp_limb_t mpn_submul_1(mp_ptr rp, mp_srcptr up, mp_size_t n, mp_limb_t v) ZRV_NOEXCEPT;
+
+/* Shifts by 1 to 63 bits. */
+#define mpn_lshift __zrvn_lshift
+/* {rp, n} = low n limbs of {up, n} << cnt, 0 < cnt < 64; returns the bits shifted out.  rp may start at or above up. */
+mp_limb_t mpn_lshift(mp_ptr rp, mp_srcptr up, mp_size_t n, unsigned int cnt) ZRV_NOEXCEPT;
+#define mpn_rshift __zrvn_rshift
+/* {rp, n} = {up, n} >> cnt, 0 < cnt < 64; returns the bits shifted out, in the high bits.
+   rp may start at or below up. */
+mp_limb_t mpn_rshift(mp_ptr rp, mp_srcptr up, mp_size_t n, unsigned int cnt) ZRV_NOEXCEPT;
+
+/* Copies, comparisons and logic. */
+#define mpn_copyi __zrvn_copyi
+/* {rp, n} = {up, n}, copying upward (rp <= up may overlap), n >= 0. */
+void mpn_copyi(mp_ptr rp, mp_srcptr up, mp_size_t n) ZRV_NOEXCEPT;
+#define mpn_copyd __zrvn_copyd
+/* {rp, n} = {up, n}, copying downward (rp >= up may overlap), n >= 0. */
+void mpn_copyd(mp_ptr rp, mp_srcptr up, mp_size_t n) ZRV_NOEXCEPT;
+#define mpn_zero __zrvn_zero
+/* {rp, n} = 0, n >= 0. */
+void mpn_zero(mp_ptr rp, mp_size_t n) ZRV_NOEXCEPT;
 #define mpn_cmp __zrvn_cmp
-int mpn_cmp(mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+/* Sign of {up, n} - {vp, n}: -1, 0 or 1; n >= 0. */
+int mpn_cmp(mp_srcptr up, mp_srcptr vp, mp_size_t n) ZRV_NOEXCEPT;
 #define mpn_zero_p __zrvn_zero_p
-int mpn_zero_p(mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+/* 1 when {up, n} is zero, else 0; n >= 0. */
+int mpn_zero_p(mp_srcptr up, mp_size_t n) ZRV_NOEXCEPT;
+#define mpn_com __zrvn_com
+/* {rp, n} = bitwise complement of {up, n}. */
+void mpn_com(mp_ptr rp, mp_srcptr up, mp_size_t n) ZRV_NOEXCEPT;
 #define mpn_and_n __zrvn_and_n
-void mpn_and_n(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+/* {rp, n} = {up, n} AND {vp, n}. */
+void mpn_and_n(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n) ZRV_NOEXCEPT;
 #define mpn_andn_n __zrvn_andn_n
-void mpn_andn_n(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+/* {rp, n} = {up, n} AND NOT {vp, n}. */
+void mpn_andn_n(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n) ZRV_NOEXCEPT;
 #define mpn_ior_n __zrvn_ior_n
-void mpn_ior_n(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+/* {rp, n} = {up, n} OR {vp, n}. */
+void mpn_ior_n(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n) ZRV_NOEXCEPT;
 #define mpn_xor_n __zrvn_xor_n
-void mpn_xor_n(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+/* {rp, n} = {up, n} XOR {vp, n}. */
+void mpn_xor_n(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n) ZRV_NOEXCEPT;
 #define mpn_popcount __zrvn_popcount
-mp_bitcnt_t mpn_popcount(mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+/* Number of one bits in {up, n}, n >= 0. */
+mp_bitcnt_t mpn_popcount(mp_srcptr up, mp_size_t n) ZRV_NOEXCEPT;
 #define mpn_hamdist __zrvn_hamdist
-mp_bitcnt_t mpn_hamdist(mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
-#define mpn_addlsh1_n __zrvn_addlsh1_n
-mp_limb_t mpn_addlsh1_n(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
-#define mpn_sublsh1_n __zrvn_sublsh1_n
-mp_limb_t mpn_sublsh1_n(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
-#define mpn_rsblsh1_n __zrvn_rsblsh1_n
-mp_limb_signed_t mpn_rsblsh1_n(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
-#define mpn_addlsh2_n __zrvn_addlsh2_n
-mp_limb_t mpn_addlsh2_n(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
-#define mpn_sublsh2_n __zrvn_sublsh2_n
-mp_limb_t mpn_sublsh2_n(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
-#define mpn_rsblsh2_n __zrvn_rsblsh2_n
-mp_limb_signed_t mpn_rsblsh2_n(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
-#define mpn_rsh1add_n __zrvn_rsh1add_n
-mp_limb_t mpn_rsh1add_n(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
-#define mpn_rsh1sub_n __zrvn_rsh1sub_n
-mp_limb_t mpn_rsh1sub_n(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+/* Number of bit positions where {up, n} and {vp, n} differ, n >= 0. */
+mp_bitcnt_t mpn_hamdist(mp_srcptr up, mp_srcptr vp, mp_size_t n) ZRV_NOEXCEPT;
 
-/* @@ mpn: multiplication (products, Toom-Cook, FFT) @@ */
+/* Multiplication; the method is chosen by operand size. */
 #define mpn_mul __zrvn_mul
-mp_limb_t mpn_mul(mp_ptr, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+/* {r, un + vn} = {u, un} * {v, vn}, un >= vn >= 1; returns r[un + vn - 1].  r must not overlap u or v. */
+mp_limb_t mpn_mul(mp_ptr r, mp_srcptr u, mp_size_t un, mp_srcptr v, mp_size_t vn) ZRV_NOEXCEPT;
 #define mpn_mul_balanced __zrvn_mul_balanced
-void mpn_mul_balanced(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+/* {r, 2n} = {u, n} * {v, n}, n >= 1.  r must not overlap u or v. */
+void mpn_mul_balanced(mp_ptr r, mp_srcptr u, mp_srcptr v, mp_size_t n) ZRV_NOEXCEPT;
 #define mpn_sqr __zrvn_sqr
-void mpn_sqr(mp_ptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
-#define mpn_mul_schoolbook __zrvn_mul_schoolbook
-void mpn_mul_schoolbook(mp_ptr, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
-#define mpn_sqr_schoolbook __zrvn_sqr_schoolbook
-void mpn_sqr_schoolbook(mp_ptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
-#define mpn_sqr_diag_double __zrvn_sqr_diag_double
-void mpn_sqr_diag_double(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
-#define mpn_mul_low __zrvn_mul_low
-void mpn_mul_low(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
-#define mpn_sqr_low __zrvn_sqr_low
-void mpn_sqr_low(mp_ptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
-#define mpn_limb_inverse __zrvn_limb_inverse
-mp_limb_t mpn_limb_inverse(mp_limb_t) ZRV_NOEXCEPT;
-#define mpn_divexact_limb __zrvn_divexact_limb
-void mpn_divexact_limb(mp_ptr, mp_srcptr, mp_size_t, mp_limb_t) ZRV_NOEXCEPT;
-#define mpn_divexact_limb_pi __zrvn_divexact_limb_pi
-void mpn_divexact_limb_pi(mp_ptr, mp_srcptr, mp_size_t, mp_limb_t, mp_limb_t, int) ZRV_NOEXCEPT;
-#define mpn_divexact_dbm1 __zrvn_divexact_dbm1
-mp_limb_t mpn_divexact_dbm1(mp_ptr, mp_srcptr, mp_size_t, mp_limb_t, mp_limb_t) ZRV_NOEXCEPT;
-/* FFT products and wrapped products modulo B^m - 1 and B^n + 1. */
-#define mpn_mul_fft_product __zrvn_mul_fft_product
-void mpn_mul_fft_product(mp_ptr, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
-#define mpn_mul_wrap __zrvn_mul_wrap
-void mpn_mul_wrap(mp_ptr, mp_size_t, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t, mp_ptr) ZRV_NOEXCEPT;
-#define mpn_sqr_wrap __zrvn_sqr_wrap
-void mpn_sqr_wrap(mp_ptr, mp_size_t, mp_srcptr, mp_size_t, mp_ptr) ZRV_NOEXCEPT;
-#define mpn_mul_wrap_size __zrvn_mul_wrap_size
-mp_size_t mpn_mul_wrap_size(mp_size_t) ZRV_NOEXCEPT;
-#define mpn_sqr_wrap_size __zrvn_sqr_wrap_size
-mp_size_t mpn_sqr_wrap_size(mp_size_t) ZRV_NOEXCEPT;
-#define mpn_mul_wrap_scratch __zrvn_mul_wrap_scratch
-mp_size_t mpn_mul_wrap_scratch(mp_size_t, mp_size_t, mp_size_t) ZRV_NOEXCEPT;
-#define mpn_sqr_wrap_scratch __zrvn_sqr_wrap_scratch
-mp_size_t mpn_sqr_wrap_scratch(mp_size_t, mp_size_t) ZRV_NOEXCEPT;
-#define mpn_fft_mul_mod __zrvn_fft_mul_mod
-mp_limb_t mpn_fft_mul_mod(mp_ptr, mp_size_t, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t, int) ZRV_NOEXCEPT;
-#define mpn_fft_next_size __zrvn_fft_next_size
-mp_size_t mpn_fft_next_size(mp_size_t, int) ZRV_NOEXCEPT;
-#define mpn_fft_choose_k __zrvn_fft_choose_k
-int mpn_fft_choose_k(mp_size_t, int) ZRV_NOEXCEPT;
-#define mpn_fermat_mul_2exp __zrvn_fermat_mul_2exp
-void mpn_fermat_mul_2exp(mp_ptr, mp_srcptr, mp_bitcnt_t, mp_size_t) ZRV_NOEXCEPT;
-#define mpn_fermat_div_2exp __zrvn_fermat_div_2exp
-void mpn_fermat_div_2exp(mp_ptr, mp_srcptr, mp_bitcnt_t, mp_size_t) ZRV_NOEXCEPT;
-#define mpn_fermat_add __zrvn_fermat_add
-void mpn_fermat_add(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
-#define mpn_fermat_sub __zrvn_fermat_sub
-void mpn_fermat_sub(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
-#define mpn_fermat_normalize __zrvn_fermat_normalize
-void mpn_fermat_normalize(mp_ptr, mp_size_t) ZRV_NOEXCEPT;
-#define mpn_fermat_reduce __zrvn_fermat_reduce
-mp_limb_t mpn_fermat_reduce(mp_ptr, mp_size_t, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
-#define mpn_lshift_com __zrvn_lshift_com
-mp_limb_t mpn_lshift_com(mp_ptr, mp_srcptr, mp_size_t, unsigned int) ZRV_NOEXCEPT;
+/* {r, 2n} = {u, n}^2, n >= 1.  r must not overlap u. */
+void mpn_sqr(mp_ptr r, mp_srcptr u, mp_size_t n) ZRV_NOEXCEPT;
 
-/* @@ mpn: division @@ */
-#define mpn_limb_reciprocal __zrvn_limb_reciprocal
-mp_limb_t mpn_limb_reciprocal(mp_limb_t) ZRV_NOEXCEPT;
-#define mpn_reciprocal_3by2 __zrvn_reciprocal_3by2
-mp_limb_t mpn_reciprocal_3by2(mp_limb_t, mp_limb_t) ZRV_NOEXCEPT;
-#define mpn_divrem_1 __zrvn_divrem_1
-mp_limb_t mpn_divrem_1(mp_ptr, mp_size_t, mp_srcptr, mp_size_t, mp_limb_t) ZRV_NOEXCEPT;
-#define mpn_divrem_by2 __zrvn_divrem_by2
-mp_limb_t mpn_divrem_by2(mp_ptr, mp_size_t, mp_ptr, mp_size_t, mp_srcptr) ZRV_NOEXCEPT;
-#define mpn_mod_1 __zrvn_mod_1
-mp_limb_t mpn_mod_1(mp_srcptr, mp_size_t, mp_limb_t) ZRV_NOEXCEPT;
-#define mpn_mod_1_preinv __zrvn_mod_1_preinv
-mp_limb_t mpn_mod_1_preinv(mp_srcptr, mp_size_t, mp_limb_t, mp_limb_t) ZRV_NOEXCEPT;
-#define mpn_mod_34lsub1 __zrvn_mod_34lsub1
-mp_limb_t mpn_mod_34lsub1(mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
-
-/* The 3/2 reciprocal of a divisor's top two limbs, handed down the
-   divide-and-conquer recursion. */
-typedef struct {
-  mp_limb_t inv32;
-} mpn_div_inverse;
-
+/* Division.  A divisor's top limb must be non-zero; a zero divisor is a
+   division by zero. */
 #define mpn_tdiv_qr __zrvn_tdiv_qr
-void mpn_tdiv_qr(mp_ptr, mp_ptr, mp_size_t, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+/* {q, nn - dn + 1} = {n, nn} / {d, dn}, {r, dn} = remainder; qxn = 0, nn >= dn >= 1.
+   r may equal n; q must not overlap n, d or r. */
+void mpn_tdiv_qr(mp_ptr q, mp_ptr r, mp_size_t qxn, mp_srcptr n, mp_size_t nn, mp_srcptr d,
+                 mp_size_t dn) ZRV_NOEXCEPT;
 #define mpn_div_q __zrvn_div_q
-void mpn_div_q(mp_ptr, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t, mp_ptr) ZRV_NOEXCEPT;
+/* {q, nn - dn + 1} = floor({n, nn} / {d, dn}), nn >= dn >= 1; scratch has nn + 1 limbs and may be n
+   (then destroyed).  q must not overlap n or d. */
+void mpn_div_q(mp_ptr q, mp_srcptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn, mp_ptr scratch) ZRV_NOEXCEPT;
 #define mpn_divrem __zrvn_divrem
-mp_limb_t mpn_divrem(mp_ptr, mp_size_t, mp_ptr, mp_size_t, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
-#define mpn_div_qr_schoolbook __zrvn_div_qr_schoolbook
-mp_limb_t mpn_div_qr_schoolbook(mp_ptr, mp_ptr, mp_size_t, mp_srcptr, mp_size_t, mp_limb_t) ZRV_NOEXCEPT;
-#define mpn_div_q_schoolbook __zrvn_div_q_schoolbook
-mp_limb_t mpn_div_q_schoolbook(mp_ptr, mp_ptr, mp_size_t, mp_srcptr, mp_size_t, mp_limb_t) ZRV_NOEXCEPT;
-#define mpn_divappr_q_schoolbook __zrvn_divappr_q_schoolbook
-mp_limb_t mpn_divappr_q_schoolbook(mp_ptr, mp_ptr, mp_size_t, mp_srcptr, mp_size_t, mp_limb_t) ZRV_NOEXCEPT;
-#define mpn_div_qr_dc __zrvn_div_qr_dc
-mp_limb_t mpn_div_qr_dc(mp_ptr, mp_ptr, mp_size_t, mp_srcptr, mp_size_t, const mpn_div_inverse *) ZRV_NOEXCEPT;
-#define mpn_div_qr_dc_balanced __zrvn_div_qr_dc_balanced
-mp_limb_t mpn_div_qr_dc_balanced(mp_ptr, mp_ptr, mp_srcptr, mp_size_t, const mpn_div_inverse *,
-                                 mp_ptr) ZRV_NOEXCEPT;
-#define mpn_div_q_dc __zrvn_div_q_dc
-mp_limb_t mpn_div_q_dc(mp_ptr, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t, const mpn_div_inverse *) ZRV_NOEXCEPT;
-#define mpn_divappr_q_dc __zrvn_divappr_q_dc
-mp_limb_t mpn_divappr_q_dc(mp_ptr, mp_ptr, mp_size_t, mp_srcptr, mp_size_t, const mpn_div_inverse *) ZRV_NOEXCEPT;
-#define mpn_divappr_q_dc_balanced __zrvn_divappr_q_dc_balanced
-mp_limb_t mpn_divappr_q_dc_balanced(mp_ptr, mp_ptr, mp_srcptr, mp_size_t, const mpn_div_inverse *,
-                                    mp_ptr) ZRV_NOEXCEPT;
-#define mpn_div_qr_newton __zrvn_div_qr_newton
-mp_limb_t mpn_div_qr_newton(mp_ptr, mp_ptr, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t, mp_ptr) ZRV_NOEXCEPT;
-#define mpn_div_qr_newton_scratch __zrvn_div_qr_newton_scratch
-mp_size_t mpn_div_qr_newton_scratch(mp_size_t, mp_size_t, int) ZRV_NOEXCEPT;
-#define mpn_div_q_newton __zrvn_div_q_newton
-mp_limb_t mpn_div_q_newton(mp_ptr, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t, mp_ptr) ZRV_NOEXCEPT;
-#define mpn_div_q_newton_scratch __zrvn_div_q_newton_scratch
-mp_size_t mpn_div_q_newton_scratch(mp_size_t, mp_size_t) ZRV_NOEXCEPT;
-#define mpn_divappr_q_newton __zrvn_divappr_q_newton
-mp_limb_t mpn_divappr_q_newton(mp_ptr, mp_ptr, mp_size_t, mp_srcptr, mp_size_t, mp_ptr) ZRV_NOEXCEPT;
-#define mpn_divappr_q_newton_scratch __zrvn_divappr_q_newton_scratch
-mp_size_t mpn_divappr_q_newton_scratch(mp_size_t, mp_size_t) ZRV_NOEXCEPT;
-#define mpn_newton_block_size __zrvn_newton_block_size
-mp_size_t mpn_newton_block_size(mp_size_t, mp_size_t, int) ZRV_NOEXCEPT;
-#define mpn_reciprocal_approx __zrvn_reciprocal_approx
-mp_limb_t mpn_reciprocal_approx(mp_ptr, mp_srcptr, mp_size_t, mp_ptr) ZRV_NOEXCEPT;
-#define mpn_reciprocal_approx_scratch __zrvn_reciprocal_approx_scratch
-mp_size_t mpn_reciprocal_approx_scratch(mp_size_t) ZRV_NOEXCEPT;
-#define mpn_hensel_residue_limb __zrvn_hensel_residue_limb
-mp_limb_t mpn_hensel_residue_limb(mp_srcptr, mp_size_t, mp_limb_t, mp_limb_t) ZRV_NOEXCEPT;
-#define mpn_hensel_q_schoolbook __zrvn_hensel_q_schoolbook
-void mpn_hensel_q_schoolbook(mp_ptr, mp_ptr, mp_size_t, mp_srcptr, mp_size_t, mp_limb_t) ZRV_NOEXCEPT;
-#define mpn_hensel_qr_schoolbook __zrvn_hensel_qr_schoolbook
-mp_limb_t mpn_hensel_qr_schoolbook(mp_ptr, mp_ptr, mp_size_t, mp_srcptr, mp_size_t, mp_limb_t) ZRV_NOEXCEPT;
-#define mpn_hensel_q_dc __zrvn_hensel_q_dc
-void mpn_hensel_q_dc(mp_ptr, mp_ptr, mp_size_t, mp_srcptr, mp_size_t, mp_limb_t, mp_ptr) ZRV_NOEXCEPT;
-#define mpn_hensel_qr_dc __zrvn_hensel_qr_dc
-mp_limb_t mpn_hensel_qr_dc(mp_ptr, mp_ptr, mp_size_t, mp_srcptr, mp_size_t, mp_limb_t, mp_ptr) ZRV_NOEXCEPT;
-#define mpn_hensel_qr_dc_balanced __zrvn_hensel_qr_dc_balanced
-mp_limb_t mpn_hensel_qr_dc_balanced(mp_ptr, mp_ptr, mp_srcptr, mp_size_t, mp_limb_t, mp_ptr) ZRV_NOEXCEPT;
-#define mpn_hensel_q_newton __zrvn_hensel_q_newton
-void mpn_hensel_q_newton(mp_ptr, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t, mp_ptr) ZRV_NOEXCEPT;
-#define mpn_hensel_q_newton_scratch __zrvn_hensel_q_newton_scratch
-mp_size_t mpn_hensel_q_newton_scratch(mp_size_t, mp_size_t) ZRV_NOEXCEPT;
-#define mpn_hensel_qr_newton __zrvn_hensel_qr_newton
-mp_limb_t mpn_hensel_qr_newton(mp_ptr, mp_ptr, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t, mp_ptr) ZRV_NOEXCEPT;
-#define mpn_hensel_qr_newton_scratch __zrvn_hensel_qr_newton_scratch
-mp_size_t mpn_hensel_qr_newton_scratch(mp_size_t, mp_size_t) ZRV_NOEXCEPT;
-#define mpn_hensel_q __zrvn_hensel_q
-void mpn_hensel_q(mp_ptr, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t, mp_ptr) ZRV_NOEXCEPT;
-#define mpn_hensel_q_scratch __zrvn_hensel_q_scratch
-mp_size_t mpn_hensel_q_scratch(mp_size_t, mp_size_t) ZRV_NOEXCEPT;
-#define mpn_hensel_qr __zrvn_hensel_qr
-mp_limb_t mpn_hensel_qr(mp_ptr, mp_ptr, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t, mp_ptr) ZRV_NOEXCEPT;
-#define mpn_hensel_qr_scratch __zrvn_hensel_qr_scratch
-mp_size_t mpn_hensel_qr_scratch(mp_size_t, mp_size_t) ZRV_NOEXCEPT;
-#define mpn_inverse_mod_bpow __zrvn_inverse_mod_bpow
-void mpn_inverse_mod_bpow(mp_ptr, mp_srcptr, mp_size_t, mp_ptr) ZRV_NOEXCEPT;
-#define mpn_inverse_mod_bpow_scratch __zrvn_inverse_mod_bpow_scratch
-mp_size_t mpn_inverse_mod_bpow_scratch(mp_size_t) ZRV_NOEXCEPT;
+/* {q, nn - dn + qxn} and the returned top limb = {n, nn} B^qxn / {d, dn}; the remainder
+   replaces {n, dn}.  nn >= dn >= 1. */
+mp_limb_t mpn_divrem(mp_ptr q, mp_size_t qxn, mp_ptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn) ZRV_NOEXCEPT;
+#define mpn_divrem_1 __zrvn_divrem_1
+/* {q, un + qxn} = {u, un} B^qxn / d, d != 0; returns the remainder.  q may equal u when qxn = 0. */
+mp_limb_t mpn_divrem_1(mp_ptr q, mp_size_t qxn, mp_srcptr u, mp_size_t un, mp_limb_t d) ZRV_NOEXCEPT;
+#define mpn_mod_1 __zrvn_mod_1
+/* {a, n} mod b, b != 0, n >= 0. */
+mp_limb_t mpn_mod_1(mp_srcptr a, mp_size_t n, mp_limb_t b) ZRV_NOEXCEPT;
+#define mpn_divexact_limb __zrvn_divexact_limb
+/* {q, nn} = {n, nn} / d where d != 0 divides {n, nn} exactly; q may equal n. */
+void mpn_divexact_limb(mp_ptr q, mp_srcptr n, mp_size_t nn, mp_limb_t d) ZRV_NOEXCEPT;
 #define mpn_div_exact __zrvn_div_exact
-void mpn_div_exact(mp_ptr, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+/* {q, nn - dn + 1} = {n, nn} / {d, dn} when the division is exact (else unspecified), nn >= dn.
+   q must not overlap n or d. */
+void mpn_div_exact(mp_ptr q, mp_srcptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn) ZRV_NOEXCEPT;
 #define mpn_is_divisible __zrvn_is_divisible
-int mpn_is_divisible(mp_srcptr, mp_size_t, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+/* 1 when {d, dn} divides {a, an}, else 0; an = 0 or a[an - 1] != 0. */
+int mpn_is_divisible(mp_srcptr a, mp_size_t an, mp_srcptr d, mp_size_t dn) ZRV_NOEXCEPT;
 
-/* @@ mpn: radix conversion @@ */
+/* Radix conversion: digit values 0..base-1, most significant first, base 2..256. */
 #define mpn_get_str __zrvn_get_str
-size_t mpn_get_str(unsigned char *, int, mp_ptr, mp_size_t) ZRV_NOEXCEPT;
+/* Digits of {up, un} at str (one 0 digit for un = 0); returns their count.  up[un - 1] != 0;
+   {up, un} is destroyed unless base is a power of two. */
+size_t mpn_get_str(unsigned char *str, int base, mp_ptr up, mp_size_t un) ZRV_NOEXCEPT;
 #define mpn_set_str __zrvn_set_str
-mp_size_t mpn_set_str(mp_ptr, const unsigned char *, size_t, int) ZRV_NOEXCEPT;
+/* {rp, result} = the number whose len >= 1 digit values are at str; returns the limb count.  rp has
+   room for floor(len log2(base) / 64) + 2 limbs. */
+mp_size_t mpn_set_str(mp_ptr rp, const unsigned char *str, size_t len, int base) ZRV_NOEXCEPT;
 
-/* @@ mpn: square roots @@ */
+/* Roots. */
 #define mpn_sqrtrem __zrvn_sqrtrem
-mp_size_t mpn_sqrtrem(mp_ptr, mp_ptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+/* {s, (nn + 1)/2} = floor(sqrt({n, nn})), remainder to {r, nn} unless r is null; returns the
+   remainder's size (0 for a perfect square).  n[nn - 1] != 0; s must not overlap n or r. */
+mp_size_t mpn_sqrtrem(mp_ptr s, mp_ptr r, mp_srcptr n, mp_size_t nn) ZRV_NOEXCEPT;
 #define mpn_is_square __zrvn_is_square
-int mpn_is_square(mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
-
-/* @@ mpn: higher roots @@ */
+/* 1 when {a, n} is a perfect square, else 0; n >= 1, a[n - 1] != 0. */
+int mpn_is_square(mp_srcptr a, mp_size_t n) ZRV_NOEXCEPT;
 #define mpn_rootrem __zrvn_rootrem
-mp_size_t mpn_rootrem(mp_ptr, mp_ptr, mp_srcptr, mp_size_t, mp_limb_t) ZRV_NOEXCEPT;
-#define mpn_pow_limb_vec __zrvn_pow_limb_vec
-mp_size_t mpn_pow_limb_vec(mp_ptr, mp_srcptr, mp_size_t, mp_limb_t, mp_ptr) ZRV_NOEXCEPT;
+/* {root, ceil(un/k)} = floor({u, un}^(1/k)), k >= 2, remainder to {rem, un} unless rem is null;
+   returns the remainder's size (with rem null: non-zero iff inexact).  root, rem must not overlap u. */
+mp_size_t mpn_rootrem(mp_ptr root, mp_ptr rem, mp_srcptr u, mp_size_t un, mp_limb_t k) ZRV_NOEXCEPT;
 
-/* @@ mpn: gcd @@ */
-
-/* A two-limb value: d0 low, d1 high. */
-typedef struct {
-  mp_limb_t d0;
-  mp_limb_t d1;
-} mp_double_limb_t;
-
-/* GCD reduction matrices, (A; B) = M (a; b) with determinant 1 and
-   non-negative entries: single-limb entries, and limb-vector entries of
-   alloc limbs each (size is the largest entry's size). */
-typedef struct {
-  mp_limb_t u00, u01, u10, u11;
-} halfgcd_matrix1;
-
-typedef struct {
-  mp_size_t alloc;
-  mp_size_t size;
-  mp_ptr p00, p01, p10, p11;
-} halfgcd_matrix;
-
-/* Called by the subtract-and-divide step with either a GCD {gp, gn} or a
-   quotient {qp, qn}; d tells which operand was reduced (-1: equal). */
-typedef void gcd_step_hook(void *ctx, mp_srcptr gp, mp_size_t gn, mp_srcptr qp, mp_size_t qn, int d);
-
-#define mpn_gcd_odd_1 __zrvn_gcd_odd_1
-mp_limb_t mpn_gcd_odd_1(mp_limb_t, mp_limb_t) ZRV_NOEXCEPT;
-#define mpn_gcd_odd_2 __zrvn_gcd_odd_2
-mp_double_limb_t mpn_gcd_odd_2(mp_limb_t, mp_limb_t, mp_limb_t, mp_limb_t) ZRV_NOEXCEPT;
-#define mpn_gcd_1 __zrvn_gcd_1
-mp_limb_t mpn_gcd_1(mp_srcptr, mp_size_t, mp_limb_t) ZRV_NOEXCEPT;
-#define mpn_halfgcd_2limb __zrvn_halfgcd_2limb
-int mpn_halfgcd_2limb(mp_limb_t, mp_limb_t, mp_limb_t, mp_limb_t, halfgcd_matrix1 *) ZRV_NOEXCEPT;
-#define mpn_matrix1_mul_vector __zrvn_matrix1_mul_vector
-mp_size_t mpn_matrix1_mul_vector(const halfgcd_matrix1 *, mp_ptr, mp_srcptr, mp_ptr, mp_size_t) ZRV_NOEXCEPT;
-#define mpn_matrix1_inverse_mul_vector __zrvn_matrix1_inverse_mul_vector
-mp_size_t mpn_matrix1_inverse_mul_vector(const halfgcd_matrix1 *, mp_ptr, mp_srcptr, mp_ptr, mp_size_t) ZRV_NOEXCEPT;
-#define mpn_gcd_subtract_divide_step __zrvn_gcd_subtract_divide_step
-mp_size_t mpn_gcd_subtract_divide_step(mp_ptr, mp_ptr, mp_size_t, mp_size_t, gcd_step_hook *, void *, mp_ptr) ZRV_NOEXCEPT;
+/* Greatest common divisors. */
 #define mpn_gcd __zrvn_gcd
-mp_size_t mpn_gcd(mp_ptr, mp_ptr, mp_size_t, mp_ptr, mp_size_t) ZRV_NOEXCEPT;
-
-#define mpn_halfgcd_matrix_init __zrvn_halfgcd_matrix_init
-void mpn_halfgcd_matrix_init(halfgcd_matrix *, mp_size_t, mp_ptr) ZRV_NOEXCEPT;
-#define mpn_halfgcd_matrix_update_q __zrvn_halfgcd_matrix_update_q
-void mpn_halfgcd_matrix_update_q(halfgcd_matrix *, mp_srcptr, mp_size_t, unsigned, mp_ptr) ZRV_NOEXCEPT;
-#define mpn_halfgcd_matrix_mul_1 __zrvn_halfgcd_matrix_mul_1
-void mpn_halfgcd_matrix_mul_1(halfgcd_matrix *, const halfgcd_matrix1 *, mp_ptr) ZRV_NOEXCEPT;
-#define mpn_halfgcd_matrix_mul __zrvn_halfgcd_matrix_mul
-void mpn_halfgcd_matrix_mul(halfgcd_matrix *, const halfgcd_matrix *, mp_ptr) ZRV_NOEXCEPT;
-#define mpn_halfgcd_matrix_adjust __zrvn_halfgcd_matrix_adjust
-mp_size_t mpn_halfgcd_matrix_adjust(const halfgcd_matrix *, mp_size_t, mp_ptr, mp_ptr, mp_size_t, mp_ptr) ZRV_NOEXCEPT;
-#define mpn_matrix2x2_mul __zrvn_matrix2x2_mul
-void mpn_matrix2x2_mul(mp_ptr, mp_ptr, mp_ptr, mp_ptr, mp_size_t, mp_srcptr, mp_srcptr, mp_srcptr, mp_srcptr,
-                       mp_size_t, mp_ptr) ZRV_NOEXCEPT;
-#define mpn_matrix2x2_mul_itch __zrvn_matrix2x2_mul_itch
-mp_size_t mpn_matrix2x2_mul_itch(mp_size_t, mp_size_t) ZRV_NOEXCEPT;
-#define mpn_halfgcd_step __zrvn_halfgcd_step
-mp_size_t mpn_halfgcd_step(mp_size_t, mp_ptr, mp_ptr, mp_size_t, halfgcd_matrix *, mp_ptr) ZRV_NOEXCEPT;
-#define mpn_halfgcd __zrvn_halfgcd
-mp_size_t mpn_halfgcd(mp_ptr, mp_ptr, mp_size_t, halfgcd_matrix *, mp_ptr) ZRV_NOEXCEPT;
-#define mpn_halfgcd_itch __zrvn_halfgcd_itch
-mp_size_t mpn_halfgcd_itch(mp_size_t) ZRV_NOEXCEPT;
-#define mpn_halfgcd_appr __zrvn_halfgcd_appr
-int mpn_halfgcd_appr(mp_ptr, mp_ptr, mp_size_t, halfgcd_matrix *, mp_ptr) ZRV_NOEXCEPT;
-#define mpn_halfgcd_appr_itch __zrvn_halfgcd_appr_itch
-mp_size_t mpn_halfgcd_appr_itch(mp_size_t) ZRV_NOEXCEPT;
-#define mpn_halfgcd_reduce __zrvn_halfgcd_reduce
-mp_size_t mpn_halfgcd_reduce(halfgcd_matrix *, mp_ptr, mp_ptr, mp_size_t, mp_size_t, mp_ptr) ZRV_NOEXCEPT;
-#define mpn_halfgcd_reduce_itch __zrvn_halfgcd_reduce_itch
-mp_size_t mpn_halfgcd_reduce_itch(mp_size_t, mp_size_t) ZRV_NOEXCEPT;
-
-#define mpn_gcdext_limb __zrvn_gcdext_limb
-mp_limb_t mpn_gcdext_limb(mp_limb_signed_t *, mp_limb_signed_t *, mp_limb_t, mp_limb_t) ZRV_NOEXCEPT;
-#define mpn_gcdext_lehmer __zrvn_gcdext_lehmer
-mp_size_t mpn_gcdext_lehmer(mp_ptr, mp_ptr, mp_size_t *, mp_ptr, mp_ptr, mp_size_t, mp_ptr) ZRV_NOEXCEPT;
+/* {gp, result} = gcd({up, un}, {vp, n}), un >= n >= 1, vp[n - 1] != 0, one operand odd; returns the
+   size.  Both operands are destroyed; gp has n limbs and may equal vp. */
+mp_size_t mpn_gcd(mp_ptr gp, mp_ptr up, mp_size_t un, mp_ptr vp, mp_size_t n) ZRV_NOEXCEPT;
+#define mpn_gcd_1 __zrvn_gcd_1
+/* gcd({up, n}, v), n >= 1, {up, n} != 0, v != 0. */
+mp_limb_t mpn_gcd_1(mp_srcptr up, mp_size_t n, mp_limb_t v) ZRV_NOEXCEPT;
 #define mpn_gcdext __zrvn_gcdext
-mp_size_t mpn_gcdext(mp_ptr, mp_ptr, mp_size_t *, mp_ptr, mp_size_t, mp_ptr, mp_size_t) ZRV_NOEXCEPT;
-
-/* @@ mpn: modular exponentiation @@ */
-#define mpn_getbits __zrvn_getbits
-mp_limb_t mpn_getbits(mp_srcptr, mp_bitcnt_t, unsigned int) ZRV_NOEXCEPT;
-#define mpn_redc_single __zrvn_redc_single
-mp_limb_t mpn_redc_single(mp_ptr, mp_ptr, mp_srcptr, mp_size_t, mp_limb_t) ZRV_NOEXCEPT;
-#define mpn_redc_full __zrvn_redc_full
-void mpn_redc_full(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t, mp_srcptr) ZRV_NOEXCEPT;
-#define mpn_to_montgomery __zrvn_to_montgomery
-void mpn_to_montgomery(mp_ptr, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
-#define mpn_powm_odd __zrvn_powm_odd
-void mpn_powm_odd(mp_ptr, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t, mp_ptr) ZRV_NOEXCEPT;
-#define mpn_powm_odd_scratch __zrvn_powm_odd_scratch
-mp_size_t mpn_powm_odd_scratch(mp_size_t) ZRV_NOEXCEPT;
-#define mpn_pow_low __zrvn_pow_low
-void mpn_pow_low(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t, mp_size_t, mp_ptr) ZRV_NOEXCEPT;
-#define mpn_pow_low_scratch __zrvn_pow_low_scratch
-mp_size_t mpn_pow_low_scratch(mp_size_t) ZRV_NOEXCEPT;
-#define mpn_powm_even_combine __zrvn_powm_even_combine
-void mpn_powm_even_combine(mp_ptr, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t,
-                           mp_ptr) ZRV_NOEXCEPT;
-#define mpn_powm_even_combine_scratch __zrvn_powm_even_combine_scratch
-mp_size_t mpn_powm_even_combine_scratch(mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+/* {gp, result} = gcd({ap, an}, {bp, n}), an >= n >= 1, bp[n - 1] != 0, and a cofactor S with
+   G = S A (mod B) at up, signed size in *usize.  gp has n limbs, up n + 1; a and b are destroyed. */
+mp_size_t mpn_gcdext(mp_ptr gp, mp_ptr up, mp_size_t *usize, mp_ptr ap, mp_size_t an, mp_ptr bp,
+                     mp_size_t n) ZRV_NOEXCEPT;
 
 /* ------------------------------------------------------------------ */
-/* Integers                                                             */
+/* Integers                                                              */
 
+/* Records: initialisation, growth, assignment. */
 #define mpz_init __zrvz_init
-void mpz_init(mpz_ptr) ZRV_NOEXCEPT;
+/* x = 0, owning no limbs. */
+void mpz_init(mpz_ptr x) ZRV_NOEXCEPT;
 #define mpz_init2 __zrvz_init2
-void mpz_init2(mpz_ptr, mp_bitcnt_t) ZRV_NOEXCEPT;
+/* x = 0 with room for bits bits. */
+void mpz_init2(mpz_ptr x, mp_bitcnt_t bits) ZRV_NOEXCEPT;
 #define mpz_init_set __zrvz_init_set
-void mpz_init_set(mpz_ptr, mpz_srcptr) ZRV_NOEXCEPT;
+/* Initialises x to u. */
+void mpz_init_set(mpz_ptr x, mpz_srcptr u) ZRV_NOEXCEPT;
 #define mpz_init_set_ui __zrvz_init_set_ui
-void mpz_init_set_ui(mpz_ptr, unsigned long int) ZRV_NOEXCEPT;
+/* Initialises x to v. */
+void mpz_init_set_ui(mpz_ptr x, unsigned long int v) ZRV_NOEXCEPT;
 #define mpz_init_set_si __zrvz_init_set_si
-void mpz_init_set_si(mpz_ptr, signed long int) ZRV_NOEXCEPT;
+/* Initialises x to v. */
+void mpz_init_set_si(mpz_ptr x, signed long int v) ZRV_NOEXCEPT;
 #define mpz_clear __zrvz_clear
-void mpz_clear(mpz_ptr) ZRV_NOEXCEPT;
+/* Releases the limbs of x; x must be initialised again before further use. */
+void mpz_clear(mpz_ptr x) ZRV_NOEXCEPT;
 #define mpz_realloc __zrvz_realloc
-mp_ptr mpz_realloc(mpz_ptr, mp_size_t) ZRV_NOEXCEPT;
+/* Resizes x to exactly max(n, 1) limbs (a value that no longer fits becomes 0); returns the limbs. */
+mp_ptr mpz_realloc(mpz_ptr x, mp_size_t n) ZRV_NOEXCEPT;
 #define _mpz_realloc __zrvz_realloc
 #define mpz_roinit_n __zrvz_roinit_n
-mpz_srcptr mpz_roinit_n(mpz_ptr, mp_srcptr, mp_size_t) ZRV_NOEXCEPT;
+/* Makes x a read-only view of the caller's limbs {limbs, |n|} with the sign of n; returns x. */
+mpz_srcptr mpz_roinit_n(mpz_ptr x, mp_srcptr limbs, mp_size_t n) ZRV_NOEXCEPT;
 
 #define mpz_set __zrvz_set
-void mpz_set(mpz_ptr, mpz_srcptr) ZRV_NOEXCEPT;
+/* w = u. */
+void mpz_set(mpz_ptr w, mpz_srcptr u) ZRV_NOEXCEPT;
 #define mpz_set_ui __zrvz_set_ui
-void mpz_set_ui(mpz_ptr, unsigned long int) ZRV_NOEXCEPT;
+/* w = v. */
+void mpz_set_ui(mpz_ptr w, unsigned long int v) ZRV_NOEXCEPT;
 #define mpz_set_si __zrvz_set_si
-void mpz_set_si(mpz_ptr, signed long int) ZRV_NOEXCEPT;
+/* w = v. */
+void mpz_set_si(mpz_ptr w, signed long int v) ZRV_NOEXCEPT;
 #define mpz_swap __zrvz_swap
-void mpz_swap(mpz_ptr, mpz_ptr) ZRV_NOEXCEPT;
+/* Exchanges the values (and limb blocks) of x and y. */
+void mpz_swap(mpz_ptr x, mpz_ptr y) ZRV_NOEXCEPT;
 #define mpz_get_ui __zrvz_get_ui
-unsigned long int mpz_get_ui(mpz_srcptr) ZRV_NOEXCEPT;
+/* The low limb of |u|. */
+unsigned long int mpz_get_ui(mpz_srcptr u) ZRV_NOEXCEPT;
 #define mpz_fits_ulong_p __zrvz_fits_ulong_p
-int mpz_fits_ulong_p(mpz_srcptr) ZRV_NOEXCEPT;
+/* 1 when 0 <= u < 2^64, else 0. */
+int mpz_fits_ulong_p(mpz_srcptr u) ZRV_NOEXCEPT;
 
+/* Sign, comparison, addition, products by small values. */
 #define mpz_abs __zrvz_abs
-void mpz_abs(mpz_ptr, mpz_srcptr) ZRV_NOEXCEPT;
+/* w = |u|. */
+void mpz_abs(mpz_ptr w, mpz_srcptr u) ZRV_NOEXCEPT;
 #define mpz_neg __zrvz_neg
-void mpz_neg(mpz_ptr, mpz_srcptr) ZRV_NOEXCEPT;
+/* w = -u. */
+void mpz_neg(mpz_ptr w, mpz_srcptr u) ZRV_NOEXCEPT;
 #define mpz_cmp __zrvz_cmp
-int mpz_cmp(mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+/* Negative, zero or positive as u <, =, > v. */
+int mpz_cmp(mpz_srcptr u, mpz_srcptr v) ZRV_NOEXCEPT;
 #define mpz_cmp_ui __zrvz_cmp_ui
-int mpz_cmp_ui(mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
+/* Negative, zero or positive as u <, =, > v. */
+int mpz_cmp_ui(mpz_srcptr u, unsigned long int v) ZRV_NOEXCEPT;
 #define mpz_cmpabs __zrvz_cmpabs
-int mpz_cmpabs(mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+/* Negative, zero or positive as |u| <, =, > |v|. */
+int mpz_cmpabs(mpz_srcptr u, mpz_srcptr v) ZRV_NOEXCEPT;
 #define mpz_cmpabs_ui __zrvz_cmpabs_ui
-int mpz_cmpabs_ui(mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
+/* Negative, zero or positive as |u| <, =, > v. */
+int mpz_cmpabs_ui(mpz_srcptr u, unsigned long int v) ZRV_NOEXCEPT;
 
 #define mpz_add __zrvz_add
-void mpz_add(mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+/* w = u + v. */
+void mpz_add(mpz_ptr w, mpz_srcptr u, mpz_srcptr v) ZRV_NOEXCEPT;
 #define mpz_sub __zrvz_sub
-void mpz_sub(mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+/* w = u - v. */
+void mpz_sub(mpz_ptr w, mpz_srcptr u, mpz_srcptr v) ZRV_NOEXCEPT;
 #define mpz_add_ui __zrvz_add_ui
-void mpz_add_ui(mpz_ptr, mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
+/* w = u + v. */
+void mpz_add_ui(mpz_ptr w, mpz_srcptr u, unsigned long int v) ZRV_NOEXCEPT;
 #define mpz_sub_ui __zrvz_sub_ui
-void mpz_sub_ui(mpz_ptr, mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
+/* w = u - v. */
+void mpz_sub_ui(mpz_ptr w, mpz_srcptr u, unsigned long int v) ZRV_NOEXCEPT;
 #define mpz_addmul_ui __zrvz_addmul_ui
-void mpz_addmul_ui(mpz_ptr, mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
+/* w = w + x * y. */
+void mpz_addmul_ui(mpz_ptr w, mpz_srcptr x, unsigned long int y) ZRV_NOEXCEPT;
 #define mpz_submul_ui __zrvz_submul_ui
-void mpz_submul_ui(mpz_ptr, mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
+/* w = w - x * y. */
+void mpz_submul_ui(mpz_ptr w, mpz_srcptr x, unsigned long int y) ZRV_NOEXCEPT;
 #define mpz_mul_ui __zrvz_mul_ui
-void mpz_mul_ui(mpz_ptr, mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
+/* w = u * v. */
+void mpz_mul_ui(mpz_ptr w, mpz_srcptr u, unsigned long int v) ZRV_NOEXCEPT;
 #define mpz_mul_si __zrvz_mul_si
-void mpz_mul_si(mpz_ptr, mpz_srcptr, long int) ZRV_NOEXCEPT;
+/* w = u * v. */
+void mpz_mul_si(mpz_ptr w, mpz_srcptr u, long int v) ZRV_NOEXCEPT;
 #define mpz_mul_2exp __zrvz_mul_2exp
-void mpz_mul_2exp(mpz_ptr, mpz_srcptr, mp_bitcnt_t) ZRV_NOEXCEPT;
+/* w = u * 2^cnt. */
+void mpz_mul_2exp(mpz_ptr w, mpz_srcptr u, mp_bitcnt_t cnt) ZRV_NOEXCEPT;
 
-/* @@ mpz: multiplication @@ */
+/* Multiplication. */
 #define mpz_mul __zrvz_mul
-void mpz_mul(mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+/* w = u * v. */
+void mpz_mul(mpz_ptr w, mpz_srcptr u, mpz_srcptr v) ZRV_NOEXCEPT;
 
-/* @@ mpz: string conversion @@ */
+/* Text and binary conversion.  Output radix: 2..36 lower-case digits, -2..-36 upper case,
+   37..62 digits 0-9, A-Z, a-z; -1..1 mean 10. */
 #define mpz_set_str __zrvz_set_str
-int mpz_set_str(mpz_ptr, const char *, int) ZRV_NOEXCEPT;
+/* x = the integer in text (base 2..62, or 0 for a 0x/0b/0 prefix); 0 on success, -1 with x unchanged. */
+int mpz_set_str(mpz_ptr x, const char *text, int base) ZRV_NOEXCEPT;
 #define mpz_init_set_str __zrvz_init_set_str
-int mpz_init_set_str(mpz_ptr, const char *, int) ZRV_NOEXCEPT;
+/* Initialises x, then as mpz_set_str (x is 0 on failure). */
+int mpz_init_set_str(mpz_ptr x, const char *text, int base) ZRV_NOEXCEPT;
 #define mpz_get_str __zrvz_get_str
-char *mpz_get_str(char *, int, mpz_srcptr) ZRV_NOEXCEPT;
+/* Digits of x in radix, '-' first when negative, terminated; into buf, or a block from the
+   allocation hook when buf is null.  Null for an invalid radix. */
+char *mpz_get_str(char *buf, int radix, mpz_srcptr x) ZRV_NOEXCEPT;
 #define mpz_out_str __zrvz_out_str
-size_t mpz_out_str(FILE *, int, mpz_srcptr) ZRV_NOEXCEPT;
+/* Writes x in base to stream (standard output when null); returns the bytes written, 0 on error. */
+size_t mpz_out_str(FILE *stream, int base, mpz_srcptr x) ZRV_NOEXCEPT;
 #define mpz_sizeinbase __zrvz_sizeinbase
-size_t mpz_sizeinbase(mpz_srcptr, int) ZRV_NOEXCEPT;
+/* Digits of |x| in base 2..62: exact for powers of two, at most one too many otherwise; 1 for 0. */
+size_t mpz_sizeinbase(mpz_srcptr x, int base) ZRV_NOEXCEPT;
 #define mpz_import __zrvz_import
-void mpz_import(mpz_ptr, size_t, int, size_t, int, size_t, const void *) ZRV_NOEXCEPT;
+/* x = the non-negative integer held in count words of size bytes at data (order 1: most
+   significant word first, -1 least; endian 1 big, -1 little, 0 native; nails bits unused per word). */
+void mpz_import(mpz_ptr x, size_t count, int order, size_t size, int endian, size_t nails,
+                const void *data) ZRV_NOEXCEPT;
 #define mpz_export __zrvz_export
-void *mpz_export(void *, size_t *, int, size_t, int, size_t, mpz_srcptr) ZRV_NOEXCEPT;
+/* Writes |x| as words to out (a block from the allocation hook when null), word count to
+   *count_out when non-null; returns the data pointer.  Word layout as mpz_import. */
+void *mpz_export(void *out, size_t *count_out, int order, size_t size, int endian, size_t nails,
+                 mpz_srcptr x) ZRV_NOEXCEPT;
 
-/* @@ mpz: division @@ */
+/* Division: t rounds the quotient toward zero, f toward minus infinity, c toward plus
+   infinity; the remainder takes the sign that makes n = q d + r.  d = 0 is a division by
+   zero.  In the qr forms q and r must be distinct records. */
 #define mpz_tdiv_q __zrvz_tdiv_q
-void mpz_tdiv_q(mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+/* q = trunc(n / d). */
+void mpz_tdiv_q(mpz_ptr q, mpz_srcptr n, mpz_srcptr d) ZRV_NOEXCEPT;
 #define mpz_tdiv_r __zrvz_tdiv_r
-void mpz_tdiv_r(mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+/* r = n - trunc(n / d) d. */
+void mpz_tdiv_r(mpz_ptr r, mpz_srcptr n, mpz_srcptr d) ZRV_NOEXCEPT;
 #define mpz_tdiv_qr __zrvz_tdiv_qr
-void mpz_tdiv_qr(mpz_ptr, mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+/* q = trunc(n / d), r = n - q d. */
+void mpz_tdiv_qr(mpz_ptr q, mpz_ptr r, mpz_srcptr n, mpz_srcptr d) ZRV_NOEXCEPT;
 #define mpz_fdiv_q __zrvz_fdiv_q
-void mpz_fdiv_q(mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+/* q = floor(n / d). */
+void mpz_fdiv_q(mpz_ptr q, mpz_srcptr n, mpz_srcptr d) ZRV_NOEXCEPT;
 #define mpz_fdiv_r __zrvz_fdiv_r
-void mpz_fdiv_r(mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+/* r = n - floor(n / d) d (sign of d). */
+void mpz_fdiv_r(mpz_ptr r, mpz_srcptr n, mpz_srcptr d) ZRV_NOEXCEPT;
 #define mpz_fdiv_qr __zrvz_fdiv_qr
-void mpz_fdiv_qr(mpz_ptr, mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+/* q = floor(n / d), r = n - q d. */
+void mpz_fdiv_qr(mpz_ptr q, mpz_ptr r, mpz_srcptr n, mpz_srcptr d) ZRV_NOEXCEPT;
 #define mpz_cdiv_q __zrvz_cdiv_q
-void mpz_cdiv_q(mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+/* q = ceil(n / d). */
+void mpz_cdiv_q(mpz_ptr q, mpz_srcptr n, mpz_srcptr d) ZRV_NOEXCEPT;
 #define mpz_cdiv_r __zrvz_cdiv_r
-void mpz_cdiv_r(mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+/* r = n - ceil(n / d) d (opposite sign to d). */
+void mpz_cdiv_r(mpz_ptr r, mpz_srcptr n, mpz_srcptr d) ZRV_NOEXCEPT;
 #define mpz_cdiv_qr __zrvz_cdiv_qr
-void mpz_cdiv_qr(mpz_ptr, mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+/* q = ceil(n / d), r = n - q d. */
+void mpz_cdiv_qr(mpz_ptr q, mpz_ptr r, mpz_srcptr n, mpz_srcptr d) ZRV_NOEXCEPT;
 #define mpz_mod __zrvz_mod
-void mpz_mod(mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+/* r = n mod |d|, 0 <= r < |d|. */
+void mpz_mod(mpz_ptr r, mpz_srcptr n, mpz_srcptr d) ZRV_NOEXCEPT;
 
+/* By an unsigned long d: each returns |remainder|. */
 #define mpz_tdiv_ui __zrvz_tdiv_ui
-unsigned long int mpz_tdiv_ui(mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
+/* |n - trunc(n / d) d|. */
+unsigned long int mpz_tdiv_ui(mpz_srcptr n, unsigned long int d) ZRV_NOEXCEPT;
 #define mpz_tdiv_q_ui __zrvz_tdiv_q_ui
-unsigned long int mpz_tdiv_q_ui(mpz_ptr, mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
+/* q = trunc(n / d). */
+unsigned long int mpz_tdiv_q_ui(mpz_ptr q, mpz_srcptr n, unsigned long int d) ZRV_NOEXCEPT;
 #define mpz_tdiv_r_ui __zrvz_tdiv_r_ui
-unsigned long int mpz_tdiv_r_ui(mpz_ptr, mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
+/* r = n - trunc(n / d) d. */
+unsigned long int mpz_tdiv_r_ui(mpz_ptr r, mpz_srcptr n, unsigned long int d) ZRV_NOEXCEPT;
 #define mpz_tdiv_qr_ui __zrvz_tdiv_qr_ui
-unsigned long int mpz_tdiv_qr_ui(mpz_ptr, mpz_ptr, mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
+/* q = trunc(n / d), r = n - q d. */
+unsigned long int mpz_tdiv_qr_ui(mpz_ptr q, mpz_ptr r, mpz_srcptr n, unsigned long int d) ZRV_NOEXCEPT;
 #define mpz_fdiv_ui __zrvz_fdiv_ui
-unsigned long int mpz_fdiv_ui(mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
+/* |n - floor(n / d) d|. */
+unsigned long int mpz_fdiv_ui(mpz_srcptr n, unsigned long int d) ZRV_NOEXCEPT;
 #define mpz_fdiv_q_ui __zrvz_fdiv_q_ui
-unsigned long int mpz_fdiv_q_ui(mpz_ptr, mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
+/* q = floor(n / d). */
+unsigned long int mpz_fdiv_q_ui(mpz_ptr q, mpz_srcptr n, unsigned long int d) ZRV_NOEXCEPT;
 #define mpz_fdiv_r_ui __zrvz_fdiv_r_ui
-unsigned long int mpz_fdiv_r_ui(mpz_ptr, mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
+/* r = n - floor(n / d) d. */
+unsigned long int mpz_fdiv_r_ui(mpz_ptr r, mpz_srcptr n, unsigned long int d) ZRV_NOEXCEPT;
 #define mpz_fdiv_qr_ui __zrvz_fdiv_qr_ui
-unsigned long int mpz_fdiv_qr_ui(mpz_ptr, mpz_ptr, mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
+/* q = floor(n / d), r = n - q d. */
+unsigned long int mpz_fdiv_qr_ui(mpz_ptr q, mpz_ptr r, mpz_srcptr n, unsigned long int d) ZRV_NOEXCEPT;
 #define mpz_cdiv_ui __zrvz_cdiv_ui
-unsigned long int mpz_cdiv_ui(mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
+/* |n - ceil(n / d) d|. */
+unsigned long int mpz_cdiv_ui(mpz_srcptr n, unsigned long int d) ZRV_NOEXCEPT;
 #define mpz_cdiv_q_ui __zrvz_cdiv_q_ui
-unsigned long int mpz_cdiv_q_ui(mpz_ptr, mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
+/* q = ceil(n / d). */
+unsigned long int mpz_cdiv_q_ui(mpz_ptr q, mpz_srcptr n, unsigned long int d) ZRV_NOEXCEPT;
 #define mpz_cdiv_r_ui __zrvz_cdiv_r_ui
-unsigned long int mpz_cdiv_r_ui(mpz_ptr, mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
+/* r = n - ceil(n / d) d. */
+unsigned long int mpz_cdiv_r_ui(mpz_ptr r, mpz_srcptr n, unsigned long int d) ZRV_NOEXCEPT;
 #define mpz_cdiv_qr_ui __zrvz_cdiv_qr_ui
-unsigned long int mpz_cdiv_qr_ui(mpz_ptr, mpz_ptr, mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
+/* q = ceil(n / d), r = n - q d. */
+unsigned long int mpz_cdiv_qr_ui(mpz_ptr q, mpz_ptr r, mpz_srcptr n, unsigned long int d) ZRV_NOEXCEPT;
 #define mpz_mod_ui __zrvz_mod_ui
-unsigned long int mpz_mod_ui(mpz_ptr, mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
+/* r = n mod d (non-negative); returns r. */
+unsigned long int mpz_mod_ui(mpz_ptr r, mpz_srcptr n, unsigned long int d) ZRV_NOEXCEPT;
 
+/* By 2^cnt. */
 #define mpz_tdiv_q_2exp __zrvz_tdiv_q_2exp
-void mpz_tdiv_q_2exp(mpz_ptr, mpz_srcptr, mp_bitcnt_t) ZRV_NOEXCEPT;
+/* q = trunc(n / 2^cnt). */
+void mpz_tdiv_q_2exp(mpz_ptr q, mpz_srcptr n, mp_bitcnt_t cnt) ZRV_NOEXCEPT;
 #define mpz_tdiv_r_2exp __zrvz_tdiv_r_2exp
-void mpz_tdiv_r_2exp(mpz_ptr, mpz_srcptr, mp_bitcnt_t) ZRV_NOEXCEPT;
+/* r = n - trunc(n / 2^cnt) 2^cnt. */
+void mpz_tdiv_r_2exp(mpz_ptr r, mpz_srcptr n, mp_bitcnt_t cnt) ZRV_NOEXCEPT;
 #define mpz_fdiv_q_2exp __zrvz_fdiv_q_2exp
-void mpz_fdiv_q_2exp(mpz_ptr, mpz_srcptr, mp_bitcnt_t) ZRV_NOEXCEPT;
+/* q = floor(n / 2^cnt). */
+void mpz_fdiv_q_2exp(mpz_ptr q, mpz_srcptr n, mp_bitcnt_t cnt) ZRV_NOEXCEPT;
 #define mpz_fdiv_r_2exp __zrvz_fdiv_r_2exp
-void mpz_fdiv_r_2exp(mpz_ptr, mpz_srcptr, mp_bitcnt_t) ZRV_NOEXCEPT;
+/* r = n mod 2^cnt, non-negative. */
+void mpz_fdiv_r_2exp(mpz_ptr r, mpz_srcptr n, mp_bitcnt_t cnt) ZRV_NOEXCEPT;
 #define mpz_cdiv_q_2exp __zrvz_cdiv_q_2exp
-void mpz_cdiv_q_2exp(mpz_ptr, mpz_srcptr, mp_bitcnt_t) ZRV_NOEXCEPT;
+/* q = ceil(n / 2^cnt). */
+void mpz_cdiv_q_2exp(mpz_ptr q, mpz_srcptr n, mp_bitcnt_t cnt) ZRV_NOEXCEPT;
 #define mpz_cdiv_r_2exp __zrvz_cdiv_r_2exp
-void mpz_cdiv_r_2exp(mpz_ptr, mpz_srcptr, mp_bitcnt_t) ZRV_NOEXCEPT;
+/* r = n - ceil(n / 2^cnt) 2^cnt, not positive. */
+void mpz_cdiv_r_2exp(mpz_ptr r, mpz_srcptr n, mp_bitcnt_t cnt) ZRV_NOEXCEPT;
 
+/* Exact division and divisibility. */
 #define mpz_divexact __zrvz_divexact
-void mpz_divexact(mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+/* q = n / d where d divides n (otherwise q is unspecified). */
+void mpz_divexact(mpz_ptr q, mpz_srcptr n, mpz_srcptr d) ZRV_NOEXCEPT;
 #define mpz_divexact_ui __zrvz_divexact_ui
-void mpz_divexact_ui(mpz_ptr, mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
-/* Exact division by a positive divisor (a common factor already found),
-   used by the rational layer. */
+/* q = n / d where d divides n. */
+void mpz_divexact_ui(mpz_ptr q, mpz_srcptr n, unsigned long int d) ZRV_NOEXCEPT;
 #define mpz_divexact_by_gcd __zrvz_divexact_by_gcd
-void mpz_divexact_by_gcd(mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
-
+/* q = n / d for a positive d known to divide n (a common factor already found). */
+void mpz_divexact_by_gcd(mpz_ptr q, mpz_srcptr n, mpz_srcptr d) ZRV_NOEXCEPT;
 #define mpz_divisible_p __zrvz_divisible_p
-int mpz_divisible_p(mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+/* 1 when d divides n (d = 0: only n = 0), else 0. */
+int mpz_divisible_p(mpz_srcptr n, mpz_srcptr d) ZRV_NOEXCEPT;
 #define mpz_divisible_ui_p __zrvz_divisible_ui_p
-int mpz_divisible_ui_p(mpz_srcptr, unsigned long int) ZRV_NOEXCEPT;
+/* 1 when d divides n (d = 0: only n = 0), else 0. */
+int mpz_divisible_ui_p(mpz_srcptr n, unsigned long int d) ZRV_NOEXCEPT;
 #define mpz_divisible_2exp_p __zrvz_divisible_2exp_p
-int mpz_divisible_2exp_p(mpz_srcptr, mp_bitcnt_t) ZRV_NOEXCEPT;
+/* 1 when 2^cnt divides n, else 0. */
+int mpz_divisible_2exp_p(mpz_srcptr n, mp_bitcnt_t cnt) ZRV_NOEXCEPT;
 #define mpz_congruent_p __zrvz_congruent_p
-int mpz_congruent_p(mpz_srcptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+/* 1 when a = c (mod d) (d = 0: a = c), else 0. */
+int mpz_congruent_p(mpz_srcptr a, mpz_srcptr c, mpz_srcptr d) ZRV_NOEXCEPT;
 #define mpz_congruent_ui_p __zrvz_congruent_ui_p
-int mpz_congruent_ui_p(mpz_srcptr, unsigned long int, unsigned long int) ZRV_NOEXCEPT;
+/* 1 when n = c (mod d) (d = 0: n = c), else 0. */
+int mpz_congruent_ui_p(mpz_srcptr n, unsigned long int c, unsigned long int d) ZRV_NOEXCEPT;
 #define mpz_congruent_2exp_p __zrvz_congruent_2exp_p
-int mpz_congruent_2exp_p(mpz_srcptr, mpz_srcptr, mp_bitcnt_t) ZRV_NOEXCEPT;
+/* 1 when a = c (mod 2^cnt), else 0. */
+int mpz_congruent_2exp_p(mpz_srcptr a, mpz_srcptr c, mp_bitcnt_t cnt) ZRV_NOEXCEPT;
 
-/* @@ mpz: bits @@ */
+/* Bits, on the two's complement of negative values. */
 #define mpz_and __zrvz_and
-void mpz_and(mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+/* r = a AND b. */
+void mpz_and(mpz_ptr r, mpz_srcptr a, mpz_srcptr b) ZRV_NOEXCEPT;
 #define mpz_ior __zrvz_ior
-void mpz_ior(mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+/* r = a OR b. */
+void mpz_ior(mpz_ptr r, mpz_srcptr a, mpz_srcptr b) ZRV_NOEXCEPT;
 #define mpz_xor __zrvz_xor
-void mpz_xor(mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+/* r = a XOR b. */
+void mpz_xor(mpz_ptr r, mpz_srcptr a, mpz_srcptr b) ZRV_NOEXCEPT;
 #define mpz_com __zrvz_com
-void mpz_com(mpz_ptr, mpz_srcptr) ZRV_NOEXCEPT;
+/* r = NOT a = -a - 1. */
+void mpz_com(mpz_ptr r, mpz_srcptr a) ZRV_NOEXCEPT;
 #define mpz_setbit __zrvz_setbit
-void mpz_setbit(mpz_ptr, mp_bitcnt_t) ZRV_NOEXCEPT;
+/* Sets bit number bit of x. */
+void mpz_setbit(mpz_ptr x, mp_bitcnt_t bit) ZRV_NOEXCEPT;
 #define mpz_clrbit __zrvz_clrbit
-void mpz_clrbit(mpz_ptr, mp_bitcnt_t) ZRV_NOEXCEPT;
+/* Clears bit number bit of x. */
+void mpz_clrbit(mpz_ptr x, mp_bitcnt_t bit) ZRV_NOEXCEPT;
 #define mpz_tstbit __zrvz_tstbit
-int mpz_tstbit(mpz_srcptr, mp_bitcnt_t) ZRV_NOEXCEPT;
+/* Bit number bit of x, 0 or 1. */
+int mpz_tstbit(mpz_srcptr x, mp_bitcnt_t bit) ZRV_NOEXCEPT;
 #define mpz_scan0 __zrvz_scan0
-mp_bitcnt_t mpz_scan0(mpz_srcptr, mp_bitcnt_t) ZRV_NOEXCEPT;
+/* Index of the first 0 bit at or above start; ~0 when there is none (x < 0 past its top). */
+mp_bitcnt_t mpz_scan0(mpz_srcptr x, mp_bitcnt_t start) ZRV_NOEXCEPT;
 #define mpz_scan1 __zrvz_scan1
-mp_bitcnt_t mpz_scan1(mpz_srcptr, mp_bitcnt_t) ZRV_NOEXCEPT;
+/* Index of the first 1 bit at or above start; ~0 when there is none (x >= 0 past its top). */
+mp_bitcnt_t mpz_scan1(mpz_srcptr x, mp_bitcnt_t start) ZRV_NOEXCEPT;
 #define mpz_popcount __zrvz_popcount
-mp_bitcnt_t mpz_popcount(mpz_srcptr) ZRV_NOEXCEPT;
+/* Number of 1 bits of x >= 0; ~0 for a negative x. */
+mp_bitcnt_t mpz_popcount(mpz_srcptr x) ZRV_NOEXCEPT;
 #define mpz_hamdist __zrvz_hamdist
-mp_bitcnt_t mpz_hamdist(mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+/* Number of differing bits of a and b of the same sign; ~0 for opposite signs. */
+mp_bitcnt_t mpz_hamdist(mpz_srcptr a, mpz_srcptr b) ZRV_NOEXCEPT;
 
-/* @@ mpz: gcd @@ */
+/* GCD, LCM and inverse. */
 #define mpz_gcd __zrvz_gcd
-void mpz_gcd(mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+/* g = gcd(u, v) >= 0 (0 when both are 0). */
+void mpz_gcd(mpz_ptr g, mpz_srcptr u, mpz_srcptr v) ZRV_NOEXCEPT;
 #define mpz_lcm __zrvz_lcm
-void mpz_lcm(mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+/* r = lcm(u, v) >= 0 (0 when either is 0). */
+void mpz_lcm(mpz_ptr r, mpz_srcptr u, mpz_srcptr v) ZRV_NOEXCEPT;
 #define mpz_gcdext __zrvz_gcdext
-void mpz_gcdext(mpz_ptr, mpz_ptr, mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+/* g = gcd(|a|, |b|) = s a + t b; g, s and t may each be null. */
+void mpz_gcdext(mpz_ptr g, mpz_ptr s, mpz_ptr t, mpz_srcptr a, mpz_srcptr b) ZRV_NOEXCEPT;
 #define mpz_invert __zrvz_invert
-int mpz_invert(mpz_ptr, mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+/* inv = x^-1 mod |n| in [0, |n|) and 1, or 0 (inv unchanged) when no inverse exists. */
+int mpz_invert(mpz_ptr inv, mpz_srcptr x, mpz_srcptr n) ZRV_NOEXCEPT;
 
-/* @@ mpz: jacobi @@ */
-#define mpn_jacobi_base __zrvn_jacobi_base
-int mpn_jacobi_base(mp_limb_t, mp_limb_t, int) ZRV_NOEXCEPT;
-#define mpn_jacobi_2 __zrvn_jacobi_2
-int mpn_jacobi_2(mp_srcptr, mp_srcptr, unsigned) ZRV_NOEXCEPT;
-#define mpn_jacobi_n __zrvn_jacobi_n
-int mpn_jacobi_n(mp_ptr, mp_ptr, mp_size_t, unsigned) ZRV_NOEXCEPT;
-#define mpn_halfgcd_2limb_jacobi __zrvn_halfgcd_2limb_jacobi
-int mpn_halfgcd_2limb_jacobi(mp_limb_t, mp_limb_t, mp_limb_t, mp_limb_t, halfgcd_matrix1 *, unsigned *) ZRV_NOEXCEPT;
-#define mpn_halfgcd_jacobi __zrvn_halfgcd_jacobi
-mp_size_t mpn_halfgcd_jacobi(mp_ptr, mp_ptr, mp_size_t, halfgcd_matrix *, unsigned *, mp_ptr) ZRV_NOEXCEPT;
+/* Jacobi, Legendre and Kronecker symbols. */
 #define mpz_jacobi __zrvz_jacobi
-int mpz_jacobi(mpz_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
-/* The Legendre symbol and the Kronecker symbol of two integers are the
-   same routine: it computes the Kronecker symbol, which is the Jacobi
-   symbol for odd positive b and the Legendre symbol for odd prime b. */
+/* The Kronecker symbol (a/b): -1, 0 or 1; the Jacobi symbol for odd positive b. */
+int mpz_jacobi(mpz_srcptr a, mpz_srcptr b) ZRV_NOEXCEPT;
+/* The Legendre and Kronecker symbols are the same routine: it computes the
+   Kronecker symbol, which is the Jacobi symbol for odd positive b and the
+   Legendre symbol for odd prime b. */
 #define mpz_legendre __zrvz_jacobi
 #define mpz_kronecker __zrvz_jacobi
 #define mpz_kronecker_ui __zrvz_kronecker_ui
-int mpz_kronecker_ui(mpz_srcptr, unsigned long) ZRV_NOEXCEPT;
+/* The Kronecker symbol (a/b). */
+int mpz_kronecker_ui(mpz_srcptr a, unsigned long b) ZRV_NOEXCEPT;
 
 /* Record accessors as macros (no function call). */
 #define mpz_sgn(Z) ((Z)->_mp_size < 0 ? -1 : (Z)->_mp_size > 0)
@@ -687,66 +608,86 @@ int mpz_kronecker_ui(mpz_srcptr, unsigned long) ZRV_NOEXCEPT;
 #define mpz_limbs_read(Z) ((mp_srcptr)(Z)->_mp_d)
 
 /* ------------------------------------------------------------------ */
-/* Rationals                                                            */
+/* Rationals: every result is canonical (see mpq_canonicalize)          */
 
-/* @@ mpq @@ */
 #define mpq_init __zrvq_init
-void mpq_init(mpq_ptr) ZRV_NOEXCEPT;
+/* q = 0/1. */
+void mpq_init(mpq_ptr q) ZRV_NOEXCEPT;
 #define mpq_clear __zrvq_clear
-void mpq_clear(mpq_ptr) ZRV_NOEXCEPT;
+/* Releases both parts of q. */
+void mpq_clear(mpq_ptr q) ZRV_NOEXCEPT;
 #define mpq_set __zrvq_set
-void mpq_set(mpq_ptr, mpq_srcptr) ZRV_NOEXCEPT;
+/* dst = src. */
+void mpq_set(mpq_ptr dst, mpq_srcptr src) ZRV_NOEXCEPT;
 #define mpq_set_ui __zrvq_set_ui
-void mpq_set_ui(mpq_ptr, unsigned long int, unsigned long int) ZRV_NOEXCEPT;
+/* q = n/d as given (d != 0; call mpq_canonicalize when n/d may share factors). */
+void mpq_set_ui(mpq_ptr q, unsigned long int n, unsigned long int d) ZRV_NOEXCEPT;
 #define mpq_set_si __zrvq_set_si
-void mpq_set_si(mpq_ptr, signed long int, unsigned long int) ZRV_NOEXCEPT;
+/* q = n/d as given (d != 0; call mpq_canonicalize when n/d may share factors). */
+void mpq_set_si(mpq_ptr q, signed long int n, unsigned long int d) ZRV_NOEXCEPT;
 #define mpq_set_z __zrvq_set_z
-void mpq_set_z(mpq_ptr, mpz_srcptr) ZRV_NOEXCEPT;
+/* q = z/1. */
+void mpq_set_z(mpq_ptr q, mpz_srcptr z) ZRV_NOEXCEPT;
 #define mpq_set_str __zrvq_set_str
-int mpq_set_str(mpq_ptr, const char *, int) ZRV_NOEXCEPT;
+/* q = "num" or "num/den" in base as mpz_set_str, not canonicalised; 0 on success, -1 on failure
+   (a part that did not parse is unchanged). */
+int mpq_set_str(mpq_ptr q, const char *str, int base) ZRV_NOEXCEPT;
 #define mpq_swap __zrvq_swap
-void mpq_swap(mpq_ptr, mpq_ptr) ZRV_NOEXCEPT;
+/* Exchanges a and b. */
+void mpq_swap(mpq_ptr a, mpq_ptr b) ZRV_NOEXCEPT;
 #define mpq_get_str __zrvq_get_str
-char *mpq_get_str(char *, int, mpq_srcptr) ZRV_NOEXCEPT;
+/* "num/den" (or "num" when den is 1) in base as mpz_get_str; into buf or a new block. */
+char *mpq_get_str(char *buf, int base, mpq_srcptr q) ZRV_NOEXCEPT;
 #define mpq_out_str __zrvq_out_str
-size_t mpq_out_str(FILE *, int, mpq_srcptr) ZRV_NOEXCEPT;
+/* Writes q as mpq_get_str to stream (standard output when null); returns the bytes written. */
+size_t mpq_out_str(FILE *stream, int base, mpq_srcptr q) ZRV_NOEXCEPT;
 #define mpq_canonicalize __zrvq_canonicalize
-void mpq_canonicalize(mpq_ptr) ZRV_NOEXCEPT;
+/* Removes common factors and makes the denominator positive; zero denominator: division by zero. */
+void mpq_canonicalize(mpq_ptr q) ZRV_NOEXCEPT;
 #define mpq_neg __zrvq_neg
-void mpq_neg(mpq_ptr, mpq_srcptr) ZRV_NOEXCEPT;
+/* dst = -src. */
+void mpq_neg(mpq_ptr dst, mpq_srcptr src) ZRV_NOEXCEPT;
 #define mpq_abs __zrvq_abs
-void mpq_abs(mpq_ptr, mpq_srcptr) ZRV_NOEXCEPT;
+/* dst = |src|. */
+void mpq_abs(mpq_ptr dst, mpq_srcptr src) ZRV_NOEXCEPT;
 #define mpq_inv __zrvq_inv
-void mpq_inv(mpq_ptr, mpq_srcptr) ZRV_NOEXCEPT;
+/* r = 1/a; a = 0 is a division by zero. */
+void mpq_inv(mpq_ptr r, mpq_srcptr a) ZRV_NOEXCEPT;
 #define mpq_add __zrvq_add
-void mpq_add(mpq_ptr, mpq_srcptr, mpq_srcptr) ZRV_NOEXCEPT;
+/* r = a + b. */
+void mpq_add(mpq_ptr r, mpq_srcptr a, mpq_srcptr b) ZRV_NOEXCEPT;
 #define mpq_sub __zrvq_sub
-void mpq_sub(mpq_ptr, mpq_srcptr, mpq_srcptr) ZRV_NOEXCEPT;
+/* r = a - b. */
+void mpq_sub(mpq_ptr r, mpq_srcptr a, mpq_srcptr b) ZRV_NOEXCEPT;
 #define mpq_mul __zrvq_mul
-void mpq_mul(mpq_ptr, mpq_srcptr, mpq_srcptr) ZRV_NOEXCEPT;
+/* r = a * b. */
+void mpq_mul(mpq_ptr r, mpq_srcptr a, mpq_srcptr b) ZRV_NOEXCEPT;
 #define mpq_div __zrvq_div
-void mpq_div(mpq_ptr, mpq_srcptr, mpq_srcptr) ZRV_NOEXCEPT;
+/* r = a / b; b = 0 is a division by zero. */
+void mpq_div(mpq_ptr r, mpq_srcptr a, mpq_srcptr b) ZRV_NOEXCEPT;
 #define mpq_mul_2exp __zrvq_mul_2exp
-void mpq_mul_2exp(mpq_ptr, mpq_srcptr, mp_bitcnt_t) ZRV_NOEXCEPT;
+/* r = a * 2^n. */
+void mpq_mul_2exp(mpq_ptr r, mpq_srcptr a, mp_bitcnt_t n) ZRV_NOEXCEPT;
 #define mpq_div_2exp __zrvq_div_2exp
-void mpq_div_2exp(mpq_ptr, mpq_srcptr, mp_bitcnt_t) ZRV_NOEXCEPT;
+/* r = a / 2^n. */
+void mpq_div_2exp(mpq_ptr r, mpq_srcptr a, mp_bitcnt_t n) ZRV_NOEXCEPT;
 #define mpq_cmp __zrvq_cmp
-int mpq_cmp(mpq_srcptr, mpq_srcptr) ZRV_NOEXCEPT;
+/* Negative, zero or positive as a <, =, > b. */
+int mpq_cmp(mpq_srcptr a, mpq_srcptr b) ZRV_NOEXCEPT;
 #define mpq_cmp_z __zrvq_cmp_z
-int mpq_cmp_z(mpq_srcptr, mpz_srcptr) ZRV_NOEXCEPT;
+/* Negative, zero or positive as a <, =, > z. */
+int mpq_cmp_z(mpq_srcptr a, mpz_srcptr z) ZRV_NOEXCEPT;
 #define mpq_equal __zrvq_equal
-int mpq_equal(mpq_srcptr, mpq_srcptr) ZRV_NOEXCEPT;
+/* 1 when a = b, else 0. */
+int mpq_equal(mpq_srcptr a, mpq_srcptr b) ZRV_NOEXCEPT;
 #define mpq_sgn(Q) mpz_sgn(mpq_numref(Q))
 
 /* ------------------------------------------------------------------ */
-/* Floats                                                               */
-
-/* @@ mpf @@ */
+/* Floats                                                                */
 
 /* ------------------------------------------------------------------ */
-/* Random numbers                                                       */
+/* Random numbers                                                        */
 
-/* @@ rand @@ */
 /* Random state: a generator's private data behind an integer-record
    header, and the generator's table of operations.  The caller owns the
    record; one of the zrv_randinit_* functions fills it and zrv_randclear
@@ -769,28 +710,39 @@ typedef struct rand_ops {
   void (*iset)(zrv_randstate *, const zrv_randstate *);
 } rand_ops;
 
-void zrv_randinit_default(zrv_randstate *) ZRV_NOEXCEPT;
-void zrv_randinit_mt(zrv_randstate *) ZRV_NOEXCEPT;
-void __zrv_randinit_mt_noseed(zrv_randstate *) ZRV_NOEXCEPT;
-void zrv_randinit_lc_2exp(zrv_randstate *, mpz_srcptr, unsigned long int, mp_bitcnt_t) ZRV_NOEXCEPT;
-int zrv_randinit_lc_2exp_size(zrv_randstate *, mp_bitcnt_t) ZRV_NOEXCEPT;
-void zrv_randinit_set(zrv_randstate *, const zrv_randstate *) ZRV_NOEXCEPT;
-void zrv_randseed(zrv_randstate *, mpz_srcptr) ZRV_NOEXCEPT;
-void zrv_randseed_ui(zrv_randstate *, unsigned long int) ZRV_NOEXCEPT;
-void zrv_randclear(zrv_randstate *) ZRV_NOEXCEPT;
-unsigned long int zrv_urandomm_ui(zrv_randstate *, unsigned long int) ZRV_NOEXCEPT;
+/* Initialise state with the default generator (the Mersenne Twister). */
+void zrv_randinit_default(zrv_randstate *state) ZRV_NOEXCEPT;
+/* Initialise state with the Mersenne Twister (MT19937) in its fixed starting state. */
+void zrv_randinit_mt(zrv_randstate *state) ZRV_NOEXCEPT;
+/* Initialise state with X := (a X + c) mod 2^m2exp, m2exp >= 1; each step hands out the high half of X. */
+void zrv_randinit_lc_2exp(zrv_randstate *state, mpz_srcptr a, unsigned long int c, mp_bitcnt_t m2exp) ZRV_NOEXCEPT;
+/* Initialise state with a tabled linear congruential generator of at least size bits of
+   quality; 1 on success, 0 (state untouched) for size > 128. */
+int zrv_randinit_lc_2exp_size(zrv_randstate *state, mp_bitcnt_t size) ZRV_NOEXCEPT;
+/* Initialise dst as a copy of src (same generator and position). */
+void zrv_randinit_set(zrv_randstate *dst, const zrv_randstate *src) ZRV_NOEXCEPT;
+/* Reseeds state with seed. */
+void zrv_randseed(zrv_randstate *state, mpz_srcptr seed) ZRV_NOEXCEPT;
+/* Reseeds state with seed. */
+void zrv_randseed_ui(zrv_randstate *state, unsigned long int seed) ZRV_NOEXCEPT;
+/* Releases state. */
+void zrv_randclear(zrv_randstate *state) ZRV_NOEXCEPT;
+/* A random value in [0, n) from state; n = 0 is a division by zero. */
+unsigned long int zrv_urandomm_ui(zrv_randstate *state, unsigned long int n) ZRV_NOEXCEPT;
 
 #define mpz_urandomb __zrvz_urandomb
-void mpz_urandomb(mpz_ptr, zrv_randstate *, mp_bitcnt_t) ZRV_NOEXCEPT;
+/* rop = a uniform value in [0, 2^nbits). */
+void mpz_urandomb(mpz_ptr rop, zrv_randstate *state, mp_bitcnt_t nbits) ZRV_NOEXCEPT;
 #define mpz_urandomm __zrvz_urandomm
-void mpz_urandomm(mpz_ptr, zrv_randstate *, mpz_srcptr) ZRV_NOEXCEPT;
+/* rop = a uniform value in [0, n), n > 0. */
+void mpz_urandomm(mpz_ptr rop, zrv_randstate *state, mpz_srcptr n) ZRV_NOEXCEPT;
 #define mpz_rrandomb __zrvz_rrandomb
-void mpz_rrandomb(mpz_ptr, zrv_randstate *, mp_bitcnt_t) ZRV_NOEXCEPT;
+/* rop = a random value below 2^nbits with long runs of ones and zeros (for tests). */
+void mpz_rrandomb(mpz_ptr rop, zrv_randstate *state, mp_bitcnt_t nbits) ZRV_NOEXCEPT;
 
 /* ------------------------------------------------------------------ */
-/* Expression evaluation front ends                                     */
+/* Expression evaluation front ends                                      */
 
-/* @@ expr @@ */
 /* Operator and function table of the expression evaluator.  One entry per
    operator or function; a table ends at the first entry with a null name.
    fn is the library routine the entry applies, stored under a generic
@@ -855,9 +807,10 @@ typedef struct {
 #define mpz_expr_ops __zrvz_expr_ops
 extern const expr_op *const mpz_expr_ops;
 #define mpz_expr __zrvz_expr
-int mpz_expr(mpz_ptr, int, const char *, ...) ZRV_NOEXCEPT;
+int mpz_expr(mpz_ptr result, int base, const char *text, ...) ZRV_NOEXCEPT;
 #define mpz_expr_ex __zrvz_expr_ex
-int mpz_expr_ex(const expr_op *, mpz_ptr, int, const char *, size_t, mpz_srcptr const[26]) ZRV_NOEXCEPT;
+int mpz_expr_ex(const expr_op *table, mpz_ptr result, int base, const char *text, size_t len,
+                mpz_srcptr const vars[26]) ZRV_NOEXCEPT;
 
 /* Rational front end: evaluates text in rationals kept in lowest terms
    ("/" is exact division, literals are integers).  mpq_expr and
@@ -865,9 +818,10 @@ int mpz_expr_ex(const expr_op *, mpz_ptr, int, const char *, size_t, mpz_srcptr 
 #define mpq_expr_ops __zrvq_expr_ops
 extern const expr_op *const mpq_expr_ops;
 #define mpq_expr __zrvq_expr
-int mpq_expr(mpq_ptr, int, const char *, ...) ZRV_NOEXCEPT;
+int mpq_expr(mpq_ptr result, int base, const char *text, ...) ZRV_NOEXCEPT;
 #define mpq_expr_ex __zrvq_expr_ex
-int mpq_expr_ex(const expr_op *, mpq_ptr, int, const char *, size_t, mpq_srcptr const[26]) ZRV_NOEXCEPT;
+int mpq_expr_ex(const expr_op *table, mpq_ptr result, int base, const char *text, size_t len,
+                mpq_srcptr const vars[26]) ZRV_NOEXCEPT;
 
 ZRV_EXTERN_C_END
 

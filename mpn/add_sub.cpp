@@ -88,45 +88,45 @@ inline limb sub_borrow_tail(mp_ptr rp, mp_srcptr up, mp_size_t i, mp_size_t n, l
 
 extern "C" {
 
-mp_limb_t __zrvn_add_n(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n) noexcept {
+mp_limb_t mpn_add_n(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n) noexcept {
   return add_n_loop(rp, up, vp, n, 0);
 }
 
-mp_limb_t __zrvn_add_nc(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n, mp_limb_t ci) noexcept {
+mp_limb_t mpn_add_nc(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n, mp_limb_t ci) noexcept {
   return add_n_loop(rp, up, vp, n, ci);
 }
 
-mp_limb_t __zrvn_sub_n(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n) noexcept {
+mp_limb_t mpn_sub_n(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n) noexcept {
   return sub_n_loop(rp, up, vp, n, 0);
 }
 
-mp_limb_t __zrvn_sub_nc(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n, mp_limb_t bi) noexcept {
+mp_limb_t mpn_sub_nc(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n, mp_limb_t bi) noexcept {
   return sub_n_loop(rp, up, vp, n, bi);
 }
 
 // {rp, un} = {up, un} + {vp, vn}, un >= vn >= 0; returns the carry.
-mp_limb_t __zrvn_add(mp_ptr rp, mp_srcptr up, mp_size_t un, mp_srcptr vp, mp_size_t vn) noexcept {
+mp_limb_t mpn_add(mp_ptr rp, mp_srcptr up, mp_size_t un, mp_srcptr vp, mp_size_t vn) noexcept {
   ZRV_ASSERT(un >= vn && vn >= 0);
   limb c = vn > 0 ? add_n_loop(rp, up, vp, vn, 0) : 0;
   return add_carry_tail(rp, up, vn, un, c);
 }
 
 // {rp, un} = {up, un} - {vp, vn}, un >= vn >= 0; returns the borrow.
-mp_limb_t __zrvn_sub(mp_ptr rp, mp_srcptr up, mp_size_t un, mp_srcptr vp, mp_size_t vn) noexcept {
+mp_limb_t mpn_sub(mp_ptr rp, mp_srcptr up, mp_size_t un, mp_srcptr vp, mp_size_t vn) noexcept {
   ZRV_ASSERT(un >= vn && vn >= 0);
   limb b = vn > 0 ? sub_n_loop(rp, up, vp, vn, 0) : 0;
   return sub_borrow_tail(rp, up, vn, un, b);
 }
 
 // {rp, n} = {up, n} + v, n >= 1; returns the carry.
-mp_limb_t __zrvn_add_1(mp_ptr rp, mp_srcptr up, mp_size_t n, mp_limb_t v) noexcept {
+mp_limb_t mpn_add_1(mp_ptr rp, mp_srcptr up, mp_size_t n, mp_limb_t v) noexcept {
   limb x = up[0] + v;
   rp[0] = x;
   return add_carry_tail(rp, up, 1, n, x < v);
 }
 
 // {rp, n} = {up, n} - v, n >= 1; returns the borrow.
-mp_limb_t __zrvn_sub_1(mp_ptr rp, mp_srcptr up, mp_size_t n, mp_limb_t v) noexcept {
+mp_limb_t mpn_sub_1(mp_ptr rp, mp_srcptr up, mp_size_t n, mp_limb_t v) noexcept {
   limb x = up[0];
   rp[0] = x - v;
   return sub_borrow_tail(rp, up, 1, n, x < v);

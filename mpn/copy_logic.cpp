@@ -28,20 +28,20 @@ inline void logic_n(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n, Op op) {
 
 extern "C" {
 
-void __zrvn_copyi(mp_ptr rp, mp_srcptr up, mp_size_t n) noexcept {
+void mpn_copyi(mp_ptr rp, mp_srcptr up, mp_size_t n) noexcept {
   for (mp_size_t i = 0; i < n; ++i) rp[i] = up[i];
 }
 
-void __zrvn_copyd(mp_ptr rp, mp_srcptr up, mp_size_t n) noexcept {
+void mpn_copyd(mp_ptr rp, mp_srcptr up, mp_size_t n) noexcept {
   for (mp_size_t i = n - 1; i >= 0; --i) rp[i] = up[i];
 }
 
-void __zrvn_zero(mp_ptr rp, mp_size_t n) noexcept {
+void mpn_zero(mp_ptr rp, mp_size_t n) noexcept {
   for (mp_size_t i = 0; i < n; ++i) rp[i] = 0;
 }
 
 // {rp, n} = B^n - {up, n}; returns 1 if up was non-zero.
-mp_limb_t __zrvn_neg(mp_ptr rp, mp_srcptr up, mp_size_t n) noexcept {
+mp_limb_t mpn_neg(mp_ptr rp, mp_srcptr up, mp_size_t n) noexcept {
   mp_size_t i = 0;
   while (up[i] == 0) {
     rp[i] = 0;
@@ -52,11 +52,11 @@ mp_limb_t __zrvn_neg(mp_ptr rp, mp_srcptr up, mp_size_t n) noexcept {
   return 1;
 }
 
-void __zrvn_com(mp_ptr rp, mp_srcptr up, mp_size_t n) noexcept {
+void mpn_com(mp_ptr rp, mp_srcptr up, mp_size_t n) noexcept {
   for (mp_size_t i = 0; i < n; ++i) rp[i] = ~up[i];
 }
 
-int __zrvn_cmp(mp_srcptr up, mp_srcptr vp, mp_size_t n) noexcept {
+int mpn_cmp(mp_srcptr up, mp_srcptr vp, mp_size_t n) noexcept {
   for (mp_size_t i = n - 1; i >= 0; --i) {
     limb a = up[i], b = vp[i];
     if (a != b) return a > b ? 1 : -1;
@@ -64,25 +64,25 @@ int __zrvn_cmp(mp_srcptr up, mp_srcptr vp, mp_size_t n) noexcept {
   return 0;
 }
 
-int __zrvn_zero_p(mp_srcptr up, mp_size_t n) noexcept {
+int mpn_zero_p(mp_srcptr up, mp_size_t n) noexcept {
   for (mp_size_t i = 0; i < n; ++i)
     if (up[i] != 0) return 0;
   return 1;
 }
 
-void __zrvn_and_n(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n) noexcept {
+void mpn_and_n(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n) noexcept {
   logic_n(rp, up, vp, n, [](limb a, limb b) { return a & b; });
 }
 
-void __zrvn_andn_n(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n) noexcept {
+void mpn_andn_n(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n) noexcept {
   logic_n(rp, up, vp, n, [](limb a, limb b) { return a & ~b; });
 }
 
-void __zrvn_ior_n(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n) noexcept {
+void mpn_ior_n(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n) noexcept {
   logic_n(rp, up, vp, n, [](limb a, limb b) { return a | b; });
 }
 
-void __zrvn_xor_n(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n) noexcept {
+void mpn_xor_n(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n) noexcept {
   logic_n(rp, up, vp, n, [](limb a, limb b) { return a ^ b; });
 }
 

@@ -105,7 +105,7 @@ extern "C" {
 
 // {q, dn} and the returned top limb = {n, 2dn} / {d, dn}; remainder left in
 // {n, dn}.  d normalized, dn >= 6; tmp has dn limbs.
-mp_limb_t __zrvn_div_qr_dc_balanced(mp_ptr q, mp_ptr n, mp_srcptr d, mp_size_t dn, const mpn_div_inverse *inv,
+mp_limb_t mpn_div_qr_dc_balanced(mp_ptr q, mp_ptr n, mp_srcptr d, mp_size_t dn, const mpn_div_inverse *inv,
                                     mp_ptr tmp) noexcept {
   ZRV_ASSERT(dn >= 6 && (d[dn - 1] & LIMB_HIGHBIT));
   const mp_size_t lo = dn / 2, hi = dn - lo;
@@ -141,7 +141,7 @@ mp_limb_t __zrvn_div_qr_dc_balanced(mp_ptr q, mp_ptr n, mp_srcptr d, mp_size_t d
 // {q, nn - dn} and the returned top limb = {n, nn} / {d, dn}; remainder left
 // in {n, dn}.  d normalized, nn >= dn >= 6, inv->inv32 the 3/2 reciprocal
 // of d's top limbs.
-mp_limb_t __zrvn_div_qr_dc(mp_ptr q, mp_ptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn,
+mp_limb_t mpn_div_qr_dc(mp_ptr q, mp_ptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn,
                            const mpn_div_inverse *inv) noexcept {
   ZRV_ASSERT(nn >= dn && dn >= 6 && (d[dn - 1] & LIMB_HIGHBIT));
   mp_size_t qn = nn - dn;
@@ -169,7 +169,7 @@ mp_limb_t __zrvn_div_qr_dc(mp_ptr q, mp_ptr n, mp_size_t nn, mp_srcptr d, mp_siz
 
 // Approximate {q, dn} and top limb of {n, 2dn} / {d, dn}: Q <= Q'' <= Q + 1.
 // n is destroyed; tmp has dn limbs.
-mp_limb_t __zrvn_divappr_q_dc_balanced(mp_ptr q, mp_ptr n, mp_srcptr d, mp_size_t dn,
+mp_limb_t mpn_divappr_q_dc_balanced(mp_ptr q, mp_ptr n, mp_srcptr d, mp_size_t dn,
                                        const mpn_div_inverse *inv, mp_ptr tmp) noexcept {
   ZRV_ASSERT(dn >= 6 && (d[dn - 1] & LIMB_HIGHBIT));
   limb qh = geq_n(n + dn, d, dn);
@@ -180,7 +180,7 @@ mp_limb_t __zrvn_divappr_q_dc_balanced(mp_ptr q, mp_ptr n, mp_srcptr d, mp_size_
 
 // Approximate {q, nn - dn} and top limb of {n, nn} / {d, dn}: exact or one
 // too large.  n is destroyed.  d normalized, dn >= 6.
-mp_limb_t __zrvn_divappr_q_dc(mp_ptr q, mp_ptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn,
+mp_limb_t mpn_divappr_q_dc(mp_ptr q, mp_ptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn,
                               const mpn_div_inverse *inv) noexcept {
   ZRV_ASSERT(nn >= dn && dn >= 6 && (d[dn - 1] & LIMB_HIGHBIT));
   const mp_size_t qn = nn - dn;
@@ -211,7 +211,7 @@ mp_limb_t __zrvn_divappr_q_dc(mp_ptr q, mp_ptr n, mp_size_t nn, mp_srcptr d, mp_
 // Exact {q, nn - dn} and top limb of {n, nn} / {d, dn}, from the approximate
 // quotient of n B: its low limb is a guard; unless it is 0 the limbs above
 // it are exact.  n is not changed.  d normalized, dn >= 6.
-mp_limb_t __zrvn_div_q_dc(mp_ptr q, mp_srcptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn,
+mp_limb_t mpn_div_q_dc(mp_ptr q, mp_srcptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn,
                           const mpn_div_inverse *inv) noexcept {
   ZRV_ASSERT(nn >= dn && dn >= 6 && (d[dn - 1] & LIMB_HIGHBIT));
   const mp_size_t qn = nn - dn;

@@ -37,7 +37,7 @@ extern "C" {
 // {q, nn - dn + 1} = {n, nn} / {d, dn} when d divides n exactly (otherwise
 // the result is unspecified).  d[dn-1] != 0, nn >= dn; q must not overlap
 // n or d.
-void __zrvn_div_exact(mp_ptr q, mp_srcptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn) noexcept {
+void mpn_div_exact(mp_ptr q, mp_srcptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn) noexcept {
   ZRV_ASSERT(nn >= dn && dn >= 1 && d[dn - 1] != 0);
   while (d[0] == 0) {  // the matching limbs of n are zero
     ++d;
@@ -70,7 +70,7 @@ void __zrvn_div_exact(mp_ptr q, mp_srcptr n, mp_size_t nn, mp_srcptr d, mp_size_
 
 // 1 when {d, dn} divides {a, an}, else 0.  an = 0 or a[an-1] != 0;
 // d[dn-1] != 0.
-int __zrvn_is_divisible(mp_srcptr a, mp_size_t an, mp_srcptr d, mp_size_t dn) noexcept {
+int mpn_is_divisible(mp_srcptr a, mp_size_t an, mp_srcptr d, mp_size_t dn) noexcept {
   ZRV_ASSERT(dn >= 1 && d[dn - 1] != 0 && (an == 0 || a[an - 1] != 0));
   if (an < dn) return an == 0;
   while (d[0] == 0) {

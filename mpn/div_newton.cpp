@@ -207,7 +207,7 @@ extern "C" {
 
 // Block size for a quotient of qn limbs by a divisor of dn limbs; k != 0
 // asks for k blocks of the shorter of the two.
-mp_size_t __zrvn_newton_block_size(mp_size_t qn, mp_size_t dn, int k) noexcept {
+mp_size_t mpn_newton_block_size(mp_size_t qn, mp_size_t dn, int k) noexcept {
   if (k != 0) return (std::min(dn, qn) - 1) / k + 1;
   if (qn > dn) {
     mp_size_t b = (qn - 1) / dn + 1;
@@ -218,14 +218,14 @@ mp_size_t __zrvn_newton_block_size(mp_size_t qn, mp_size_t dn, int k) noexcept {
 }
 
 // Scratch limbs of mpn_div_qr_newton for an nn by dn division.
-mp_size_t __zrvn_div_qr_newton_scratch(mp_size_t nn, mp_size_t dn, int k) noexcept {
+mp_size_t mpn_div_qr_newton_scratch(mp_size_t nn, mp_size_t dn, int k) noexcept {
   const mp_size_t in = mpn_newton_block_size(nn - dn, dn, k);
   return in + loop_scratch(dn, in);
 }
 
 // Scratch limbs of mpn_divappr_q_newton: the divisor counts with at most
 // qn + 1 limbs.
-mp_size_t __zrvn_divappr_q_newton_scratch(mp_size_t nn, mp_size_t dn) noexcept {
+mp_size_t mpn_divappr_q_newton_scratch(mp_size_t nn, mp_size_t dn) noexcept {
   const mp_size_t qn = nn - dn;
   const mp_size_t dn2 = std::min(qn + 1, dn);
   const mp_size_t in = mpn_newton_block_size(qn, dn2, 0);
@@ -233,14 +233,14 @@ mp_size_t __zrvn_divappr_q_newton_scratch(mp_size_t nn, mp_size_t dn) noexcept {
 }
 
 // Scratch limbs of mpn_div_q_newton.
-mp_size_t __zrvn_div_q_newton_scratch(mp_size_t nn, mp_size_t dn) noexcept {
-  return __zrvn_divappr_q_newton_scratch(nn + 1, dn);
+mp_size_t mpn_div_q_newton_scratch(mp_size_t nn, mp_size_t dn) noexcept {
+  return mpn_divappr_q_newton_scratch(nn + 1, dn);
 }
 
 // {q, nn - dn} and the returned top limb = {n, nn} / {d, dn}, remainder to
 // {r, dn}.  d normalized, nn >= dn >= 2; scratch from
 // mpn_div_qr_newton_scratch(nn, dn, 0).  r must not overlap n.
-mp_limb_t __zrvn_div_qr_newton(mp_ptr q, mp_ptr r, mp_srcptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn,
+mp_limb_t mpn_div_qr_newton(mp_ptr q, mp_ptr r, mp_srcptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn,
                                mp_ptr scratch) noexcept {
   ZRV_ASSERT(nn >= dn && dn >= 2 && (d[dn - 1] & LIMB_HIGHBIT));
   const mp_size_t qn = nn - dn;
@@ -276,7 +276,7 @@ mp_limb_t __zrvn_div_qr_newton(mp_ptr q, mp_ptr r, mp_srcptr n, mp_size_t nn, mp
 // Approximate {q, nn - dn} and top limb of {n, nn} / {d, dn}: exact or one
 // too large (and never overflowing).  n is not changed; d normalized,
 // nn >= dn >= 2; scratch from mpn_divappr_q_newton_scratch(nn, dn).
-mp_limb_t __zrvn_divappr_q_newton(mp_ptr q, mp_ptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn,
+mp_limb_t mpn_divappr_q_newton(mp_ptr q, mp_ptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn,
                                   mp_ptr scratch) noexcept {
   ZRV_ASSERT(nn >= dn && dn >= 2 && (d[dn - 1] & LIMB_HIGHBIT));
   const mp_size_t qn = nn - dn;
@@ -295,7 +295,7 @@ mp_limb_t __zrvn_divappr_q_newton(mp_ptr q, mp_ptr n, mp_size_t nn, mp_srcptr d,
 // Exact {q, nn - dn} and top limb of {n, nn} / {d, dn} from the approximate
 // quotient with one guard limb below.  n is not changed; d normalized,
 // nn >= dn >= 2; scratch from mpn_div_q_newton_scratch(nn, dn).
-mp_limb_t __zrvn_div_q_newton(mp_ptr q, mp_srcptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn,
+mp_limb_t mpn_div_q_newton(mp_ptr q, mp_srcptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn,
                               mp_ptr scratch) noexcept {
   ZRV_ASSERT(nn >= dn && dn >= 2 && (d[dn - 1] & LIMB_HIGHBIT));
   const mp_size_t qn = nn - dn;

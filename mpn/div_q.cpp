@@ -43,7 +43,7 @@ extern "C" {
 // {q, nn - dn + 1} = floor({n, nn} / {d, dn}).  nn >= dn >= 1, top limbs
 // nonzero.  scratch has nn + 1 limbs and may be n itself (n then needs
 // nn + 1 limbs of room and is destroyed).  q must not overlap n or d.
-void __zrvn_div_q(mp_ptr q, mp_srcptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn, mp_ptr scratch) noexcept {
+void mpn_div_q(mp_ptr q, mp_srcptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn, mp_ptr scratch) noexcept {
   if (dn == 0) __zrv_divide_by_zero();
   ZRV_ASSERT(nn >= dn && d[dn - 1] != 0 && n[nn - 1] != 0);
   if (dn == 1) {
@@ -130,7 +130,7 @@ void __zrvn_div_q(mp_ptr q, mp_srcptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn
 
 // Quotient of {n, nn} B^qxn by {d, dn}: {q, nn - dn + qxn} and the returned
 // top limb; the remainder replaces {n, dn}.  d[dn-1] != 0.
-mp_limb_t __zrvn_divrem(mp_ptr q, mp_size_t qxn, mp_ptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn) noexcept {
+mp_limb_t mpn_divrem(mp_ptr q, mp_size_t qxn, mp_ptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn) noexcept {
   ZRV_ASSERT(nn >= dn && qxn >= 0);
   if (dn == 0) __zrv_divide_by_zero();
   TmpScope tmp;

@@ -90,7 +90,7 @@ extern "C" {
 // {q, nn - dn} = quotient of {n, nn} by {d, dn}, top quotient limb (0/1)
 // returned, remainder left in {n, dn}.  d normalized, dn >= 2, nn >= dn;
 // inv32 = mpn_reciprocal_3by2(d[dn-1], d[dn-2]).  q must not overlap n.
-mp_limb_t __zrvn_div_qr_schoolbook(mp_ptr q, mp_ptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn,
+mp_limb_t mpn_div_qr_schoolbook(mp_ptr q, mp_ptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn,
                                    mp_limb_t inv32) noexcept {
   ZRV_ASSERT(dn >= 2 && nn >= dn && (d[dn - 1] & LIMB_HIGHBIT));
   mp_ptr top = n + nn - dn;
@@ -105,7 +105,7 @@ mp_limb_t __zrvn_div_qr_schoolbook(mp_ptr q, mp_ptr n, mp_size_t nn, mp_srcptr d
 // Approximate quotient: {q, nn - dn} and the returned top limb form Q'' with
 // Q <= Q'' <= Q + 1.  Same arguments as mpn_div_qr_schoolbook; n is
 // destroyed (no remainder).
-mp_limb_t __zrvn_divappr_q_schoolbook(mp_ptr q, mp_ptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn,
+mp_limb_t mpn_divappr_q_schoolbook(mp_ptr q, mp_ptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn,
                                       mp_limb_t inv32) noexcept {
   ZRV_ASSERT(dn >= 2 && nn >= dn && (d[dn - 1] & LIMB_HIGHBIT));
   mp_size_t qn = nn - dn;
@@ -130,18 +130,18 @@ mp_limb_t __zrvn_divappr_q_schoolbook(mp_ptr q, mp_ptr n, mp_size_t nn, mp_srcpt
 
 // Exact quotient {q, nn - dn} and returned top limb; n is destroyed.  Same
 // arguments as mpn_div_qr_schoolbook.
-mp_limb_t __zrvn_div_q_schoolbook(mp_ptr q, mp_ptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn,
+mp_limb_t mpn_div_q_schoolbook(mp_ptr q, mp_ptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn,
                                   mp_limb_t inv32) noexcept {
   ZRV_ASSERT(dn >= 2 && nn >= dn && (d[dn - 1] & LIMB_HIGHBIT));
   const mp_size_t qn = nn - dn;
-  if (qn + 1 >= dn) return __zrvn_div_qr_schoolbook(q, n, nn, d, dn, inv32);
+  if (qn + 1 >= dn) return mpn_div_qr_schoolbook(q, n, nn, d, dn, inv32);
   if (qn == 0) return geq_n(n + nn - dn, d, dn);
 
   // Divide the top 2qn + 1 limbs by the top qn + 1 divisor limbs; the
   // remainder R1 lands in n[s..dn).
   const mp_size_t s = dn - qn - 1;
   limb qh = qn == 1 ? mpn_divrem_by2(q, 0, n + s, 3, d + s)
-                    : __zrvn_div_qr_schoolbook(q, n + s, 2 * qn + 1, d + s, qn + 1, inv32);
+                    : mpn_div_qr_schoolbook(q, n + s, 2 * qn + 1, d + s, qn + 1, inv32);
 
   // The ignored divisor limbs: P = (qh B^qn + q) * d[0..s), dn limbs, taken
   // off the dn-limb remainder {n, dn}; a borrow shows Q1 = Q + 1.

@@ -1,5 +1,5 @@
 // Internal interface of the FFT product: the Fermat-residue fold shared
-// with mpn/fermat.cpp and the transforms of mpn/fft_transform.cpp.
+// with mpn/fft_fermat.cpp and the transforms of mpn/fft_transform.cpp.
 
 #ifndef ZRV_MPN_FFT_H
 #define ZRV_MPN_FFT_H

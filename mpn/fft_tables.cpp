@@ -95,7 +95,7 @@ constexpr auto kSqrTable = encode(SQR_FERMAT_FFT_MIN, kSqrRows);
 extern "C" {
 
 // Depth for a product (sqr = 0) or square (sqr = 1) modulo B^n + 1.
-int __zrvn_fft_choose_k(mp_size_t n, int sqr) noexcept {
+int mpn_fft_choose_k(mp_size_t n, int sqr) noexcept {
   const uint32_t *t = sqr ? kSqrTable.data() : kMulTable.data();
   int last_k = int(t[0] >> 27);
   for (const uint32_t *e = t + 1; *e != 0; ++e) {

@@ -1,5 +1,5 @@
 // The forward and inverse transforms of the FFT product (see the essay at
-// the top of mpn/mul_fft.cpp), on K residues modulo 2^(64n) + 1.
+// the top of mpn/fft_mul.cpp), on K residues modulo 2^(64n) + 1.
 //
 // Both are radix-2 and recursive (depth first, so the working set of the
 // lower levels stays in cache).  Each butterfly is
@@ -50,13 +50,13 @@ void fermat_addsub(mp_ptr x, mp_ptr y, mp_srcptr t, mp_size_t n) {
   const limb cs = xt + tt + c;
   const limb xs = cs > 0 ? cs - 1 : 0;
   x[n] = cs - xs;
-  if (xs) mpn_decr_u(x, xs);
+  if (xs) decr_u(x, xs);
   // Difference: top -2..1; a negative top is worth its negation at the
   // bottom (the carry can at most set the top to 1).
   const mp_limb_signed_t cd = mp_limb_signed_t(xt - tt - b);
   const limb xd = cd < 0 ? limb(-cd) : 0;
   y[n] = limb(cd) + xd;
-  if (xd) mpn_incr_u(y, xd);
+  if (xd) incr_u(y, xd);
 }
 
 }  // namespace
@@ -101,7 +101,7 @@ void fft_forward(mp_ptr *Ap, mp_size_t K, int **ll, mp_bitcnt_t omega, mp_size_t
   fermat_addsub(Ap[0], Ap[inc], Ap[inc], n);  // j = 0: e = 0
   Ap += 2 * inc;
   for (mp_size_t j = 1; j < K2; ++j, Ap += 2 * inc) {
-    __zrvn_fermat_mul_2exp(tp, Ap[inc], mp_bitcnt_t(lk[2 * j]) * omega, n);
+    mpn_fermat_mul_2exp(tp, Ap[inc], mp_bitcnt_t(lk[2 * j]) * omega, n);
     fermat_addsub(Ap[0], Ap[inc], tp, n);
   }
 }
@@ -119,7 +119,7 @@ void fft_inverse(mp_ptr *Ap, mp_size_t K, mp_bitcnt_t omega, mp_size_t n, mp_ptr
   fft_inverse(Ap + K2, K2, 2 * omega, n, tp);
   fermat_addsub(Ap[0], Ap[K2], Ap[K2], n);  // j = 0
   for (mp_size_t j = 1; j < K2; ++j) {
-    __zrvn_fermat_mul_2exp(tp, Ap[K2 + j], mp_bitcnt_t(j) * omega, n);
+    mpn_fermat_mul_2exp(tp, Ap[K2 + j], mp_bitcnt_t(j) * omega, n);
     fermat_addsub(Ap[j], Ap[K2 + j], tp, n);
   }
 }

@@ -32,7 +32,7 @@ extern "C" {
 // {gp, result} = gcd({up, un}, {vp, n}); un >= n >= 1, vp[n - 1] != 0, at
 // least one operand odd.  Both operands are destroyed; gp needs n limbs and
 // may equal vp.
-mp_size_t __zrvn_gcd(mp_ptr gp, mp_ptr up, mp_size_t un, mp_ptr vp, mp_size_t n) noexcept {
+mp_size_t mpn_gcd(mp_ptr gp, mp_ptr up, mp_size_t un, mp_ptr vp, mp_size_t n) noexcept {
   ZRV_ASSERT(un >= n && n >= 1 && vp[n - 1] != 0);
   ZRV_ASSERT(((up[0] | vp[0]) & 1) == 1);
   TmpScope tmp;

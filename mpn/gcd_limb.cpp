@@ -26,7 +26,7 @@ using namespace zrv;
 extern "C" {
 
 // gcd(u, v) for odd u, v.
-mp_limb_t __zrvn_gcd_odd_1(mp_limb_t u, mp_limb_t v) noexcept {
+mp_limb_t mpn_gcd_odd_1(mp_limb_t u, mp_limb_t v) noexcept {
   ZRV_ASSERT((u & v & 1) == 1);
   while (u != v) {
     limb t = u - v;
@@ -40,7 +40,7 @@ mp_limb_t __zrvn_gcd_odd_1(mp_limb_t u, mp_limb_t v) noexcept {
 }
 
 // gcd(u1:u0, v1:v0) for odd two-limb u, v.
-mp_double_limb_t __zrvn_gcd_odd_2(mp_limb_t u1, mp_limb_t u0, mp_limb_t v1, mp_limb_t v0) noexcept {
+mp_double_limb_t mpn_gcd_odd_2(mp_limb_t u1, mp_limb_t u0, mp_limb_t v1, mp_limb_t v0) noexcept {
   ZRV_ASSERT((u0 & v0 & 1) == 1);
   while ((u1 | v1) != 0) {
     if (u0 != v0) {
@@ -78,11 +78,11 @@ mp_double_limb_t __zrvn_gcd_odd_2(mp_limb_t u1, mp_limb_t u0, mp_limb_t v1, mp_l
       u1 = 0;
     }
   }
-  return {__zrvn_gcd_odd_1(u0, v0), 0};
+  return {mpn_gcd_odd_1(u0, v0), 0};
 }
 
 // gcd({up, n}, v); n >= 1, {up, n} != 0, v != 0.
-mp_limb_t __zrvn_gcd_1(mp_srcptr up, mp_size_t n, mp_limb_t v) noexcept {
+mp_limb_t mpn_gcd_1(mp_srcptr up, mp_size_t n, mp_limb_t v) noexcept {
   ZRV_ASSERT(n >= 1 && v != 0);
   int z = count_trailing_zeros(v);
   v >>= z;
@@ -111,11 +111,11 @@ mp_limb_t __zrvn_gcd_1(mp_srcptr up, mp_size_t n, mp_limb_t v) noexcept {
       u >>= count_trailing_zeros(u);
     }
   }
-  return __zrvn_gcd_odd_1(u, v) << z;
+  return mpn_gcd_odd_1(u, v) << z;
 }
 
 // g = gcd(u, v) with g = s u + t v; u, v != 0.
-mp_limb_t __zrvn_gcdext_limb(mp_limb_signed_t *s, mp_limb_signed_t *t, mp_limb_t u, mp_limb_t v) noexcept {
+mp_limb_t mpn_gcdext_limb(mp_limb_signed_t *s, mp_limb_signed_t *t, mp_limb_t u, mp_limb_t v) noexcept {
   ZRV_ASSERT(u != 0 && v != 0);
   // u = su U + tu V and v = sv U + tv V, kept modulo B: the true values
   // are bounded by V/g and U/g, so they read back exactly as signed limbs.

@@ -48,7 +48,7 @@ extern "C" {
 // at its start and hooks may use the space behind it).  Returns the new
 // size, or 0 when the GCD was handed to the hook (s = 0) or no reduction
 // keeps both operands above s limbs (s > 0).
-mp_size_t __zrvn_gcd_subtract_divide_step(mp_ptr ap, mp_ptr bp, mp_size_t n, mp_size_t s, gcd_step_hook *hook,
+mp_size_t mpn_gcd_subtract_divide_step(mp_ptr ap, mp_ptr bp, mp_size_t n, mp_size_t s, gcd_step_hook *hook,
                                           void *ctx, mp_ptr tp) noexcept {
   ZRV_ASSERT(n > 0 && (ap[n - 1] | bp[n - 1]) != 0);
   mp_size_t an = normalize(ap, n), bn = normalize(bp, n);
@@ -139,7 +139,7 @@ mp_size_t __zrvn_gcd_subtract_divide_step(mp_ptr ap, mp_ptr bp, mp_size_t n, mp_
         ++rn;
       }
     }
-    mpn_decr_u(tp, 1);
+    decr_u(tp, 1);
   }
 
   // Step 7.

@@ -67,7 +67,7 @@ extern "C" {
 // One reduction of {ap, n}, {bp, n} that keeps both above s limbs, folded
 // into M; tp needs n limbs.  Returns the new size, or 0 when no step is
 // possible.
-mp_size_t __zrvn_halfgcd_step(mp_size_t n, mp_ptr ap, mp_ptr bp, mp_size_t s, halfgcd_matrix *M,
+mp_size_t mpn_halfgcd_step(mp_size_t n, mp_ptr ap, mp_ptr bp, mp_size_t s, halfgcd_matrix *M,
                               mp_ptr tp) noexcept {
   ZRV_ASSERT(n > s && s >= 1);
   limb ah, al, bh, bl;
@@ -95,7 +95,7 @@ subtract:
 }
 
 // Scratch limbs for mpn_halfgcd on n limbs.
-mp_size_t __zrvn_halfgcd_itch(mp_size_t n) noexcept {
+mp_size_t mpn_halfgcd_itch(mp_size_t n) noexcept {
   if (n < HALFGCD_RECURSE_MIN) return n;
   mp_size_t k = std::bit_width(static_cast<limb>((n - 1) / (HALFGCD_RECURSE_MIN - 1)));
   return 20 * ((n + 3) / 4) + 22 * k + HALFGCD_RECURSE_MIN;
@@ -105,7 +105,7 @@ mp_size_t __zrvn_halfgcd_itch(mp_size_t n) noexcept {
 // at least n limbs); tp needs mpn_halfgcd_itch(n) limbs.  Returns the new
 // size (both operands above floor(n/2) + 1 limbs), or 0 if nothing was
 // reduced.
-mp_size_t __zrvn_halfgcd(mp_ptr ap, mp_ptr bp, mp_size_t n, halfgcd_matrix *M, mp_ptr tp) noexcept {
+mp_size_t mpn_halfgcd(mp_ptr ap, mp_ptr bp, mp_size_t n, halfgcd_matrix *M, mp_ptr tp) noexcept {
   mp_size_t s = n / 2 + 1;
   bool success = false;
   if (n <= s) return 0;  // n <= 2

@@ -34,7 +34,7 @@ constexpr limb SINGLE_STOP = limb(1) << 33;
 extern "C" {
 
 // Fills M and returns 1 when a reduction of (ah:al, bh:bl) is safe, else 0.
-int __zrvn_halfgcd_2limb(mp_limb_t ah, mp_limb_t al, mp_limb_t bh, mp_limb_t bl, halfgcd_matrix1 *M) noexcept {
+int mpn_halfgcd_2limb(mp_limb_t ah, mp_limb_t al, mp_limb_t bh, mp_limb_t bl, halfgcd_matrix1 *M) noexcept {
   limb u00, u01, u10, u11;
   // Step 1.
   if (ah < 2 || bh < 2) return 0;
@@ -160,7 +160,7 @@ done:
 // Both rows in one pass: each product pair is summed with two carry limbs
 // (u a + c fits 128 bits, and so does u' b + low + c'), which halves the
 // memory traffic of four separate multiply passes.
-mp_size_t __zrvn_matrix1_mul_vector(const halfgcd_matrix1 *M, mp_ptr rp, mp_srcptr ap, mp_ptr bp,
+mp_size_t mpn_matrix1_mul_vector(const halfgcd_matrix1 *M, mp_ptr rp, mp_srcptr ap, mp_ptr bp,
                                     mp_size_t n) noexcept {
   const limb u00 = M->u00, u01 = M->u01, u10 = M->u10, u11 = M->u11;
   limb cr0 = 0, cr1 = 0, cb0 = 0, cb1 = 0;
@@ -190,7 +190,7 @@ mp_size_t __zrvn_matrix1_mul_vector(const halfgcd_matrix1 *M, mp_ptr rp, mp_srcp
 // One pass: each result limb is the low word of the first product minus
 // the low word of the second, with the two high words carried separately
 // and a borrow between them.
-mp_size_t __zrvn_matrix1_inverse_mul_vector(const halfgcd_matrix1 *M, mp_ptr rp, mp_srcptr ap, mp_ptr bp,
+mp_size_t mpn_matrix1_inverse_mul_vector(const halfgcd_matrix1 *M, mp_ptr rp, mp_srcptr ap, mp_ptr bp,
                                             mp_size_t n) noexcept {
   const limb u00 = M->u00, u01 = M->u01, u10 = M->u10, u11 = M->u11;
   limb pr = 0, qr = 0, br = 0, pb = 0, qb = 0, bb = 0;

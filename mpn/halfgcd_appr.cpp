@@ -38,7 +38,7 @@ using namespace zrv;
 extern "C" {
 
 // Scratch limbs for mpn_halfgcd_appr on n limbs.
-mp_size_t __zrvn_halfgcd_appr_itch(mp_size_t n) noexcept {
+mp_size_t mpn_halfgcd_appr_itch(mp_size_t n) noexcept {
   if (n < HALFGCD_APPR_RECURSE_MIN) return n;
   mp_size_t k = std::bit_width(static_cast<limb>((n - 1) / (HALFGCD_APPR_RECURSE_MIN - 1)));
   return 20 * ((n + 3) / 4) + 22 * k + 101;
@@ -47,7 +47,7 @@ mp_size_t __zrvn_halfgcd_appr_itch(mp_size_t n) noexcept {
 // Builds in M (initialised for at least n limbs) a reduction matrix of
 // {ap, n}, {bp, n}, which are clobbered; tp needs mpn_halfgcd_appr_itch(n)
 // limbs.  Returns 1 if M records any reduction, else 0.
-int __zrvn_halfgcd_appr(mp_ptr ap, mp_ptr bp, mp_size_t n, halfgcd_matrix *M, mp_ptr tp) noexcept {
+int mpn_halfgcd_appr(mp_ptr ap, mp_ptr bp, mp_size_t n, halfgcd_matrix *M, mp_ptr tp) noexcept {
   if (n <= 2) return 0;
   ZRV_ASSERT((ap[n - 1] | bp[n - 1]) != 0);
   mp_size_t s = n / 2 + 1;

@@ -85,7 +85,7 @@ extern "C" {
 // The Lehmer step of mpn_halfgcd_2limb, also moving the state *bitsp
 // through every recorded quotient.  Returns 1 with M and the new state,
 // or 0 with both untouched.
-int __zrvn_halfgcd_2limb_jacobi(mp_limb_t ah, mp_limb_t al, mp_limb_t bh, mp_limb_t bl, halfgcd_matrix1 *M,
+int mpn_halfgcd_2limb_jacobi(mp_limb_t ah, mp_limb_t al, mp_limb_t bh, mp_limb_t bl, halfgcd_matrix1 *M,
                                 unsigned *bitsp) noexcept {
   limb u00, u01, u10, u11;
   unsigned bits = *bitsp;
@@ -226,7 +226,7 @@ done:
 // mpn_halfgcd on {ap, n}, {bp, n} with the state *bitsp moved through
 // every quotient; M initialised for at least n limbs, tp of
 // mpn_halfgcd_itch(n) limbs.  Returns the new size or 0.
-mp_size_t __zrvn_halfgcd_jacobi(mp_ptr ap, mp_ptr bp, mp_size_t n, halfgcd_matrix *M, unsigned *bitsp,
+mp_size_t mpn_halfgcd_jacobi(mp_ptr ap, mp_ptr bp, mp_size_t n, halfgcd_matrix *M, unsigned *bitsp,
                                 mp_ptr tp) noexcept {
   mp_size_t s = n / 2 + 1;
   bool success = false;
@@ -239,7 +239,7 @@ mp_size_t __zrvn_halfgcd_jacobi(mp_ptr ap, mp_ptr bp, mp_size_t n, halfgcd_matri
 
     // 1. Half-GCD of the top half, applied to the whole.
     mp_size_t p = n / 2;
-    mp_size_t nn = __zrvn_halfgcd_jacobi(ap + p, bp + p, n - p, M, bitsp, tp);
+    mp_size_t nn = mpn_halfgcd_jacobi(ap + p, bp + p, n - p, M, bitsp, tp);
     if (nn > 0) {
       n = mpn_halfgcd_matrix_adjust(M, p + nn, ap, bp, p, tp);
       success = true;
@@ -259,7 +259,7 @@ mp_size_t __zrvn_halfgcd_jacobi(mp_ptr ap, mp_ptr bp, mp_size_t n, halfgcd_matri
       halfgcd_matrix M1;
       mpn_halfgcd_matrix_init(&M1, n - p, tp);
       mp_ptr scratch = tp + halfgcd_matrix_itch(n - p);
-      nn = __zrvn_halfgcd_jacobi(ap + p, bp + p, n - p, &M1, bitsp, scratch);
+      nn = mpn_halfgcd_jacobi(ap + p, bp + p, n - p, &M1, bitsp, scratch);
       if (nn > 0) {
         n = mpn_halfgcd_matrix_adjust(&M1, p + nn, ap, bp, p, scratch);
         mpn_halfgcd_matrix_mul(M, &M1, scratch);

@@ -26,7 +26,7 @@ extern "C" {
 
 // Identity matrix for an n-limb reduction on 4 (floor((n + 1)/2) + 1)
 // limbs at p.
-void __zrvn_halfgcd_matrix_init(halfgcd_matrix *M, mp_size_t n, mp_ptr p) noexcept {
+void mpn_halfgcd_matrix_init(halfgcd_matrix *M, mp_size_t n, mp_ptr p) noexcept {
   mp_size_t s = (n + 1) / 2 + 1;
   M->alloc = s;
   M->size = 1;
@@ -40,7 +40,7 @@ void __zrvn_halfgcd_matrix_init(halfgcd_matrix *M, mp_size_t n, mp_ptr p) noexce
 
 // Column col += q * column (1 - col), q = {qp, qn} normalised; tp needs
 // size + qn limbs when qn > 1.
-void __zrvn_halfgcd_matrix_update_q(halfgcd_matrix *M, mp_srcptr qp, mp_size_t qn, unsigned col,
+void mpn_halfgcd_matrix_update_q(halfgcd_matrix *M, mp_srcptr qp, mp_size_t qn, unsigned col,
                                     mp_ptr tp) noexcept {
   ZRV_ASSERT(col < 2 && qn >= 1);
   int c = static_cast<int>(col), o = 1 - c;
@@ -78,7 +78,7 @@ void __zrvn_halfgcd_matrix_update_q(halfgcd_matrix *M, mp_srcptr qp, mp_size_t q
 }
 
 // M <- M M1; tp needs M.size limbs.
-void __zrvn_halfgcd_matrix_mul_1(halfgcd_matrix *M, const halfgcd_matrix1 *M1, mp_ptr tp) noexcept {
+void mpn_halfgcd_matrix_mul_1(halfgcd_matrix *M, const halfgcd_matrix1 *M1, mp_ptr tp) noexcept {
   mp_size_t n = M->size;
   mpn_copyi(tp, M->p00, n);
   mp_size_t n0 = mpn_matrix1_mul_vector(M1, M->p00, tp, M->p01, n);
@@ -89,7 +89,7 @@ void __zrvn_halfgcd_matrix_mul_1(halfgcd_matrix *M, const halfgcd_matrix1 *M1, m
 }
 
 // M <- M M1; tp needs mpn_matrix2x2_mul_itch(M.size, M1.size) limbs.
-void __zrvn_halfgcd_matrix_mul(halfgcd_matrix *M, const halfgcd_matrix *M1, mp_ptr tp) noexcept {
+void mpn_halfgcd_matrix_mul(halfgcd_matrix *M, const halfgcd_matrix *M1, mp_ptr tp) noexcept {
   ZRV_ASSERT(M->size + M1->size < M->alloc);
   mpn_matrix2x2_mul(M->p00, M->p01, M->p10, M->p11, M->size, M1->p00, M1->p01, M1->p10, M1->p11, M1->size, tp);
   // The product of det-1 matrices is within a limb or two of the sum of
@@ -103,7 +103,7 @@ void __zrvn_halfgcd_matrix_mul(halfgcd_matrix *M, const halfgcd_matrix *M1, mp_p
 // (a; b) <- M^-1 (a; b) on n limbs, where M was computed from the limbs
 // above the low p.  tp needs 2 (p + M.size) limbs; a and b need n + 1
 // limbs.  Returns the new size.
-mp_size_t __zrvn_halfgcd_matrix_adjust(const halfgcd_matrix *M, mp_size_t n, mp_ptr ap, mp_ptr bp, mp_size_t p,
+mp_size_t mpn_halfgcd_matrix_adjust(const halfgcd_matrix *M, mp_size_t n, mp_ptr ap, mp_ptr bp, mp_size_t p,
                                        mp_ptr tp) noexcept {
   mp_size_t ms = M->size;
   mp_ptr t0 = tp, t1 = tp + p + ms;

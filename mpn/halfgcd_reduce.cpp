@@ -129,7 +129,7 @@ extern "C" {
 // Half-GCD of the limbs of {ap, n}, {bp, n} above p, applied to the whole;
 // M is initialised for n - p limbs; tp needs mpn_halfgcd_reduce_itch(n, p)
 // limbs.  Returns the new size, or 0 if nothing was reduced.
-mp_size_t __zrvn_halfgcd_reduce(halfgcd_matrix *M, mp_ptr ap, mp_ptr bp, mp_size_t n, mp_size_t p,
+mp_size_t mpn_halfgcd_reduce(halfgcd_matrix *M, mp_ptr ap, mp_ptr bp, mp_size_t n, mp_size_t p,
                                 mp_ptr tp) noexcept {
   ZRV_ASSERT(0 < p && p < n);
   if (n < HALFGCD_REDUCE_APPR_MIN) {
@@ -144,7 +144,7 @@ mp_size_t __zrvn_halfgcd_reduce(halfgcd_matrix *M, mp_ptr ap, mp_ptr bp, mp_size
 }
 
 // Scratch limbs for mpn_halfgcd_reduce(..., n, p, ...).
-mp_size_t __zrvn_halfgcd_reduce_itch(mp_size_t n, mp_size_t p) noexcept {
+mp_size_t mpn_halfgcd_reduce_itch(mp_size_t n, mp_size_t p) noexcept {
   if (n < HALFGCD_REDUCE_APPR_MIN) return std::max(mpn_halfgcd_itch(n - p), n + p - 1);
   return 2 * (n - p) + mpn_halfgcd_itch(n - p);
 }

@@ -23,7 +23,7 @@ using namespace zrv;
 extern "C" {
 
 // (a/b) for b odd, b > 1, any a; bit 1 of bit is a sign to multiply in.
-int __zrvn_jacobi_base(mp_limb_t a, mp_limb_t b, int bit) noexcept {
+int mpn_jacobi_base(mp_limb_t a, mp_limb_t b, int bit) noexcept {
   ZRV_ASSERT((b & 1) && b > 1);
   if (a == 0) return 0;
   unsigned s = (static_cast<unsigned>(bit) >> 1) & 1;
@@ -50,7 +50,7 @@ int __zrvn_jacobi_base(mp_limb_t a, mp_limb_t b, int bit) noexcept {
 
 // (a/b) for two-limb a and b, b odd; bit 0 of bit is a sign to multiply
 // in.
-int __zrvn_jacobi_2(mp_srcptr ap, mp_srcptr bp, unsigned bit) noexcept {
+int mpn_jacobi_2(mp_srcptr ap, mp_srcptr bp, unsigned bit) noexcept {
   ZRV_ASSERT(bp[0] & 1);
   u128 a = (u128(ap[1]) << 64) | ap[0];
   u128 b = (u128(bp[1]) << 64) | bp[0];

@@ -79,7 +79,7 @@ extern "C" {
 
 // (a/b) from {ap, n}, {bp, n} (not both top limbs zero, at least one odd)
 // and the starting state bits (jacobi_init).  Both operands are destroyed.
-int __zrvn_jacobi_n(mp_ptr ap, mp_ptr bp, mp_size_t n, unsigned bits) noexcept {
+int mpn_jacobi_n(mp_ptr ap, mp_ptr bp, mp_size_t n, unsigned bits) noexcept {
   ZRV_ASSERT(n > 0 && (ap[n - 1] | bp[n - 1]) != 0);
   ZRV_ASSERT(((ap[0] | bp[0]) & 1) == 1);
   TmpScope tmp;

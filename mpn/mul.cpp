@@ -28,9 +28,9 @@ namespace {
 // add the chunk product {w, wn} (wn > vn) at r and propagate the carry,
 // which stops inside the chunk because the sum is itself a product.
 inline void add_chunk(mp_ptr r, mp_srcptr w, mp_size_t wn, mp_size_t vn) {
-  limb cy = __zrvn_add_n(r, r, w, vn);
-  __zrvn_copyi(r + vn, w + vn, wn - vn);
-  mpn_incr_u(r + vn, cy);
+  limb cy = mpn_add_n(r, r, w, vn);
+  mpn_copyi(r + vn, w + vn, wn - vn);
+  incr_u(r + vn, cy);
 }
 
 // The chunk loop of steps 4 to 6: the first c-limb chunk of u times v goes
@@ -54,20 +54,20 @@ void chunk_loop(mp_ptr r, mp_srcptr u, mp_size_t un, mp_size_t vn, mp_size_t c, 
 // Remainder of a chunk loop: {w, un+vn} = {u, un} * {v, vn}, longer first.
 inline void mul_rest(mp_ptr w, mp_srcptr u, mp_size_t un, mp_srcptr v, mp_size_t vn) {
   if (un >= vn)
-    __zrvn_mul(w, u, un, v, vn);
+    mpn_mul(w, u, un, v, vn);
   else
-    __zrvn_mul(w, v, vn, u, un);
+    mpn_mul(w, v, vn, u, un);
 }
 
-// FFT range: the Schönhage–Strassen product (mpn/mul_fft.cpp, through a
+// FFT range: the Schönhage–Strassen product (mpn/fft_mul.cpp, through a
 // wrapped product large enough that nothing wraps).  un >= vn.
 void mul_fft_range(mp_ptr r, mp_srcptr u, mp_size_t un, mp_srcptr v, mp_size_t vn) {
-  __zrvn_mul_fft_product(r, u, un, v, vn);
+  mpn_mul_fft_product(r, u, un, v, vn);
 }
 
 // FFT range of the square: the same product with both operands u.
 void sqr_fft_range(mp_ptr r, mp_srcptr u, mp_size_t n) {
-  __zrvn_mul_fft_product(r, u, n, u, n);
+  mpn_mul_fft_product(r, u, n, u, n);
 }
 
 // Step 3: vn < MUL_KARATSUBA_MIN.  Schoolbook, over chunks of
@@ -75,34 +75,34 @@ void sqr_fft_range(mp_ptr r, mp_srcptr u, mp_size_t n) {
 void mul_short(mp_ptr r, mp_srcptr u, mp_size_t un, mp_srcptr v, mp_size_t vn) {
   constexpr mp_size_t C = MUL_SCHOOLBOOK_CHUNK;
   if (un <= C || vn == 1) {
-    __zrvn_mul_schoolbook(r, u, un, v, vn);
+    mpn_mul_schoolbook(r, u, un, v, vn);
     return;
   }
   limb top[MUL_KARATSUBA_MIN];  // the running product's top vn limbs
-  __zrvn_mul_schoolbook(r, u, C, v, vn);
-  __zrvn_copyi(top, r + C, vn);
+  mpn_mul_schoolbook(r, u, C, v, vn);
+  mpn_copyi(top, r + C, vn);
   r += C, u += C, un -= C;
   while (un > C) {
-    __zrvn_mul_schoolbook(r, u, C, v, vn);
-    __zrvn_add(r, r, C + vn, top, vn);
-    __zrvn_copyi(top, r + C, vn);
+    mpn_mul_schoolbook(r, u, C, v, vn);
+    mpn_add(r, r, C + vn, top, vn);
+    mpn_copyi(top, r + C, vn);
     r += C, u += C, un -= C;
   }
   if (un >= vn)
-    __zrvn_mul_schoolbook(r, u, un, v, vn);
+    mpn_mul_schoolbook(r, u, un, v, vn);
   else
-    __zrvn_mul_schoolbook(r, v, vn, u, un);
-  __zrvn_add(r, r, un + vn, top, vn);
+    mpn_mul_schoolbook(r, v, vn, u, un);
+  mpn_add(r, r, un + vn, top, vn);
 }
 
 // 2-piece Toom choice for vn <= un < 3vn.
 void mul_toom2_piece(mp_ptr r, mp_srcptr u, mp_size_t un, mp_srcptr v, mp_size_t vn, mp_ptr scratch) {
   if (4 * un < 5 * vn)
-    __zrvn_mul_karatsuba(r, u, un, v, vn, scratch);
+    mpn_mul_karatsuba(r, u, un, v, vn, scratch);
   else if (4 * un < 7 * vn)
-    __zrvn_mul_toom3x2(r, u, un, v, vn, scratch);
+    mpn_mul_toom3x2(r, u, un, v, vn, scratch);
   else
-    __zrvn_mul_toom4x2(r, u, un, v, vn, scratch);
+    mpn_mul_toom4x2(r, u, un, v, vn, scratch);
 }
 
 // Step 4: MUL_KARATSUBA_MIN <= vn < MUL_TOOM3_MIN.
@@ -115,7 +115,7 @@ void mul_toom2_range(mp_ptr r, mp_srcptr u, mp_size_t un, mp_srcptr v, mp_size_t
   }
   mp_ptr w = ZRV_TMP_LIMBS(tmp, 4 * vn);
   chunk_loop(
-      r, u, un, vn, 2 * vn, w, [&](mp_ptr d, mp_srcptr x) { __zrvn_mul_toom4x2(d, x, 2 * vn, v, vn, scratch); },
+      r, u, un, vn, 2 * vn, w, [&](mp_ptr d, mp_srcptr x) { mpn_mul_toom4x2(d, x, 2 * vn, v, vn, scratch); },
       [&](mp_size_t n) { return n >= 3 * vn; },
       [&](mp_ptr d, mp_srcptr x, mp_size_t n) { mul_toom2_piece(d, x, n, v, vn, scratch); });
 }
@@ -123,38 +123,38 @@ void mul_toom2_range(mp_ptr r, mp_srcptr u, mp_size_t un, mp_srcptr v, mp_size_t
 // 3-piece Toom choice for vn <= un < 5vn/2, by the size ratio.
 void mul_toom3_piece(mp_ptr r, mp_srcptr u, mp_size_t un, mp_srcptr v, mp_size_t vn, mp_ptr scratch) {
   if (6 * un < 7 * vn)
-    __zrvn_mul_toom3x3(r, u, un, v, vn, scratch);
+    mpn_mul_toom3x3(r, u, un, v, vn, scratch);
   else if (2 * un < 3 * vn) {
     if (vn < MUL_TOOM4X3_MIN)
-      __zrvn_mul_toom3x2(r, u, un, v, vn, scratch);
+      mpn_mul_toom3x2(r, u, un, v, vn, scratch);
     else
-      __zrvn_mul_toom4x3(r, u, un, v, vn, scratch);
+      mpn_mul_toom4x3(r, u, un, v, vn, scratch);
   } else if (6 * un < 11 * vn) {
     if (4 * un < 7 * vn) {
       if (vn < MUL_TOOM5X3_OVER_3X2_MIN)
-        __zrvn_mul_toom3x2(r, u, un, v, vn, scratch);
+        mpn_mul_toom3x2(r, u, un, v, vn, scratch);
       else
-        __zrvn_mul_toom5x3(r, u, un, v, vn, scratch);
+        mpn_mul_toom5x3(r, u, un, v, vn, scratch);
     } else {
       if (vn < MUL_TOOM5X3_OVER_4X2_MIN)
-        __zrvn_mul_toom4x2(r, u, un, v, vn, scratch);
+        mpn_mul_toom4x2(r, u, un, v, vn, scratch);
       else
-        __zrvn_mul_toom5x3(r, u, un, v, vn, scratch);
+        mpn_mul_toom5x3(r, u, un, v, vn, scratch);
     }
   } else {
     if (vn < MUL_TOOM6X3_MIN)
-      __zrvn_mul_toom4x2(r, u, un, v, vn, scratch);
+      mpn_mul_toom4x2(r, u, un, v, vn, scratch);
     else
-      __zrvn_mul_toom6x3(r, u, un, v, vn, scratch);
+      mpn_mul_toom6x3(r, u, un, v, vn, scratch);
   }
 }
 
 // Chunk product of the 3-piece loop: 2vn x vn.
 void mul_toom3_chunk(mp_ptr r, mp_srcptr u, mp_srcptr v, mp_size_t vn, mp_ptr scratch) {
   if (vn < MUL_TOOM6X3_MIN)
-    __zrvn_mul_toom4x2(r, u, 2 * vn, v, vn, scratch);
+    mpn_mul_toom4x2(r, u, 2 * vn, v, vn, scratch);
   else
-    __zrvn_mul_toom6x3(r, u, 2 * vn, v, vn, scratch);
+    mpn_mul_toom6x3(r, u, 2 * vn, v, vn, scratch);
 }
 
 // Step 5: the Toom range above the 2-piece one.
@@ -177,13 +177,13 @@ void mul_toom_range(mp_ptr r, mp_srcptr u, mp_size_t un, mp_srcptr v, mp_size_t 
   // Operands of similar size, vn >= MUL_TOOM4_MIN.
   if (vn < MUL_TOOM6_MIN) {
     mp_ptr scratch = ZRV_TMP_LIMBS(tmp, mul_toom4_scratch(un));
-    __zrvn_mul_toom4x4(r, u, un, v, vn, scratch);
+    mpn_mul_toom4x4(r, u, un, v, vn, scratch);
   } else if (vn < MUL_TOOM8_MIN) {
     mp_ptr scratch = ZRV_TMP_LIMBS(tmp, mul_toom6_scratch(un, vn));
-    __zrvn_mul_toom6_flex(r, u, un, v, vn, scratch);
+    mpn_mul_toom6_flex(r, u, un, v, vn, scratch);
   } else {
     mp_ptr scratch = ZRV_TMP_LIMBS(tmp, mul_toom8_scratch(un, vn));
-    __zrvn_mul_toom8_flex(r, u, un, v, vn, scratch);
+    mpn_mul_toom8_flex(r, u, un, v, vn, scratch);
   }
 }
 
@@ -207,12 +207,12 @@ extern "C" {
 
 // {r, un+vn} = {u, un} * {v, vn}, un >= vn >= 1; returns r[un+vn-1].  r
 // must not overlap u or v.
-mp_limb_t __zrvn_mul(mp_ptr r, mp_srcptr u, mp_size_t un, mp_srcptr v, mp_size_t vn) noexcept {
+mp_limb_t mpn_mul(mp_ptr r, mp_srcptr u, mp_size_t un, mp_srcptr v, mp_size_t vn) noexcept {
   ZRV_ASSERT(un >= vn && vn >= 1);
   if (un < MUL_KARATSUBA_MIN)                        // 1. short: schoolbook
-    __zrvn_mul_schoolbook(r, u, un, v, vn);
+    mpn_mul_schoolbook(r, u, un, v, vn);
   else if (un == vn)                                 // 2. balanced
-    __zrvn_mul_balanced(r, u, v, un);
+    mpn_mul_balanced(r, u, v, un);
   else if (vn < MUL_KARATSUBA_MIN)                   // 3. short v: (chunked) schoolbook
     mul_short(r, u, un, v, vn);
   else if (vn < MUL_TOOM3_MIN)                       // 4. 2-piece Toom range
@@ -225,50 +225,50 @@ mp_limb_t __zrvn_mul(mp_ptr r, mp_srcptr u, mp_size_t un, mp_srcptr v, mp_size_t
 }
 
 // {r, 2n} = {u, n} * {v, n}, n >= 1; r must not overlap u or v.
-void __zrvn_mul_balanced(mp_ptr r, mp_srcptr u, mp_srcptr v, mp_size_t n) noexcept {
+void mpn_mul_balanced(mp_ptr r, mp_srcptr u, mp_srcptr v, mp_size_t n) noexcept {
   ZRV_ASSERT(n >= 1);
   if (n < MUL_KARATSUBA_MIN) {
-    __zrvn_mul_schoolbook(r, u, n, v, n);
+    mpn_mul_schoolbook(r, u, n, v, n);
   } else if (n < MUL_TOOM3_MIN) {
     limb scratch[BALANCED_TOOM2_SCRATCH];
-    __zrvn_mul_karatsuba(r, u, n, v, n, scratch);
+    mpn_mul_karatsuba(r, u, n, v, n, scratch);
   } else if (n < MUL_TOOM4_MIN) {
     TmpScope tmp;
-    __zrvn_mul_toom3x3(r, u, n, v, n, ZRV_TMP_LIMBS(tmp, balanced_toom3_scratch(n)));
+    mpn_mul_toom3x3(r, u, n, v, n, ZRV_TMP_LIMBS(tmp, balanced_toom3_scratch(n)));
   } else if (n < MUL_TOOM6_MIN) {
     TmpScope tmp;
-    __zrvn_mul_toom4x4(r, u, n, v, n, ZRV_TMP_LIMBS(tmp, balanced_toom4_scratch(n)));
+    mpn_mul_toom4x4(r, u, n, v, n, ZRV_TMP_LIMBS(tmp, balanced_toom4_scratch(n)));
   } else if (n < MUL_TOOM8_MIN) {
     TmpScope tmp;
-    __zrvn_mul_toom6_flex(r, u, n, v, n, ZRV_TMP_LIMBS(tmp, balanced_toom6_scratch(n)));
+    mpn_mul_toom6_flex(r, u, n, v, n, ZRV_TMP_LIMBS(tmp, balanced_toom6_scratch(n)));
   } else if (n < MUL_FFT_MIN) {
     TmpScope tmp;
-    __zrvn_mul_toom8_flex(r, u, n, v, n, ZRV_TMP_LIMBS(tmp, balanced_toom8_scratch(n)));
+    mpn_mul_toom8_flex(r, u, n, v, n, ZRV_TMP_LIMBS(tmp, balanced_toom8_scratch(n)));
   } else {
     mul_fft_range(r, u, n, v, n);
   }
 }
 
 // {r, 2n} = {u, n}^2, n >= 1; r must not overlap u.
-void __zrvn_sqr(mp_ptr r, mp_srcptr u, mp_size_t n) noexcept {
+void mpn_sqr(mp_ptr r, mp_srcptr u, mp_size_t n) noexcept {
   ZRV_ASSERT(n >= 1);
   if (n < SQR_KARATSUBA_MIN) {
-    __zrvn_sqr_schoolbook(r, u, n);
+    mpn_sqr_schoolbook(r, u, n);
   } else if (n < SQR_TOOM3_MIN) {
     limb scratch[SQR_TOOM2_SCRATCH];
-    __zrvn_sqr_karatsuba(r, u, n, scratch);
+    mpn_sqr_karatsuba(r, u, n, scratch);
   } else if (n < SQR_TOOM4_MIN) {
     TmpScope tmp;
-    __zrvn_sqr_toom3(r, u, n, ZRV_TMP_LIMBS(tmp, sqr_toom3_scratch(n)));
+    mpn_sqr_toom3(r, u, n, ZRV_TMP_LIMBS(tmp, sqr_toom3_scratch(n)));
   } else if (n < SQR_TOOM6_MIN) {
     TmpScope tmp;
-    __zrvn_sqr_toom4(r, u, n, ZRV_TMP_LIMBS(tmp, sqr_toom4_scratch(n)));
+    mpn_sqr_toom4(r, u, n, ZRV_TMP_LIMBS(tmp, sqr_toom4_scratch(n)));
   } else if (n < SQR_TOOM8_MIN) {
     TmpScope tmp;
-    __zrvn_sqr_toom6(r, u, n, ZRV_TMP_LIMBS(tmp, sqr_toom6_scratch(n)));
+    mpn_sqr_toom6(r, u, n, ZRV_TMP_LIMBS(tmp, sqr_toom6_scratch(n)));
   } else if (n < SQR_FFT_MIN) {
     TmpScope tmp;
-    __zrvn_sqr_toom8(r, u, n, ZRV_TMP_LIMBS(tmp, sqr_toom8_scratch(n)));
+    mpn_sqr_toom8(r, u, n, ZRV_TMP_LIMBS(tmp, sqr_toom8_scratch(n)));
   } else {
     sqr_fft_range(r, u, n);
   }

@@ -23,9 +23,9 @@ namespace {
 
 inline void mul_low_rec(mp_ptr r, mp_srcptr u, mp_srcptr v, mp_size_t h) {
   if (h >= MUL_LOW_SPLIT_MIN)
-    __zrvn_mul_low_split(r, u, v, h);
+    mpn_mul_low_split(r, u, v, h);
   else
-    __zrvn_mul_low_schoolbook(r, u, v, h);
+    mpn_mul_low_schoolbook(r, u, v, h);
 }
 
 }  // namespace
@@ -33,66 +33,66 @@ inline void mul_low_rec(mp_ptr r, mp_srcptr u, mp_srcptr v, mp_size_t h) {
 extern "C" {
 
 // {r, n} = low n limbs of {u, n} * {v, n}, split at n - h (see above).
-void __zrvn_mul_low_split(mp_ptr r, mp_srcptr u, mp_srcptr v, mp_size_t n) noexcept {
+void mpn_mul_low_split(mp_ptr r, mp_srcptr u, mp_srcptr v, mp_size_t n) noexcept {
   mp_size_t h = n < 70 ? 11 * n / 36 : n < 105 ? 9 * n / 40 : n < 262 ? 7 * n / 39 : n / 10;
   mp_size_t l = n - h;
   TmpScope tmp;
   mp_ptr t = ZRV_TMP_LIMBS(tmp, 2 * n);
-  __zrvn_mul_balanced(t, u, v, l);
-  __zrvn_copyi(r, t, n);
+  mpn_mul_balanced(t, u, v, l);
+  mpn_copyi(r, t, n);
   mul_low_rec(t, u + l, v, h);
-  __zrvn_add_n(r + l, r + l, t, h);
+  mpn_add_n(r + l, r + l, t, h);
   mul_low_rec(t, u, v + l, h);
-  __zrvn_add_n(r + l, r + l, t, h);
+  mpn_add_n(r + l, r + l, t, h);
 }
 
 // {r, n} = low n limbs of {u, n}^2, split at n - h.
-void __zrvn_sqr_low_split(mp_ptr r, mp_srcptr u, mp_size_t n) noexcept {
+void mpn_sqr_low_split(mp_ptr r, mp_srcptr u, mp_size_t n) noexcept {
   mp_size_t h = n < 96 ? 11 * n / 36 : n < 214 ? 9 * n / 40 : n < 370 ? 7 * n / 39 : n / 10;
   mp_size_t l = n - h;
   TmpScope tmp;
   mp_ptr t = ZRV_TMP_LIMBS(tmp, 2 * n);
-  __zrvn_sqr(t, u, l);
-  __zrvn_copyi(r, t, n);
+  mpn_sqr(t, u, l);
+  mpn_copyi(r, t, n);
   if (h >= MUL_LOW_SPLIT_MIN)
-    __zrvn_mul_low(t, u + l, u, h);
+    mpn_mul_low(t, u + l, u, h);
   else
-    __zrvn_mul_low_schoolbook(t, u + l, u, h);
-  __zrvn_addlsh1_n(r + l, r + l, t, h);
+    mpn_mul_low_schoolbook(t, u + l, u, h);
+  mpn_addlsh1_n(r + l, r + l, t, h);
 }
 
 // {r, n} = low n limbs of {u, n} * {v, n}, n >= 1; r must not overlap u, v.
-void __zrvn_mul_low(mp_ptr r, mp_srcptr u, mp_srcptr v, mp_size_t n) noexcept {
+void mpn_mul_low(mp_ptr r, mp_srcptr u, mp_srcptr v, mp_size_t n) noexcept {
   ZRV_ASSERT(n >= 1);
   if (n < MUL_LOW_SPLIT_MIN) {
-    __zrvn_mul_low_schoolbook(r, u, v, n);
+    mpn_mul_low_schoolbook(r, u, v, n);
   } else if (n < MUL_LOW_FFT_MIN) {
-    __zrvn_mul_low_split(r, u, v, n);
+    mpn_mul_low_split(r, u, v, n);
   } else {
     // FFT range: the full product (mpn_mul_balanced is in its FFT range
     // here), of which the low half is kept.
     TmpScope tmp;
     mp_ptr t = ZRV_TMP_LIMBS(tmp, 2 * n);
-    __zrvn_mul_balanced(t, u, v, n);
-    __zrvn_copyi(r, t, n);
+    mpn_mul_balanced(t, u, v, n);
+    mpn_copyi(r, t, n);
   }
 }
 
 // {r, n} = low n limbs of {u, n}^2, n >= 1; r must not overlap u.
-void __zrvn_sqr_low(mp_ptr r, mp_srcptr u, mp_size_t n) noexcept {
+void mpn_sqr_low(mp_ptr r, mp_srcptr u, mp_size_t n) noexcept {
   ZRV_ASSERT(n >= 1);
   if (n < SQR_LOW_SCHOOLBOOK_MIN) {
-    __zrvn_mul_low_schoolbook(r, u, u, n);
+    mpn_mul_low_schoolbook(r, u, u, n);
   } else if (n < SQR_LOW_SPLIT_MIN) {
-    __zrvn_sqr_low_schoolbook(r, u, n);
+    mpn_sqr_low_schoolbook(r, u, n);
   } else if (n < SQR_LOW_FFT_MIN) {
-    __zrvn_sqr_low_split(r, u, n);
+    mpn_sqr_low_split(r, u, n);
   } else {
     // FFT range: the full square (mpn_sqr is in its FFT range here).
     TmpScope tmp;
     mp_ptr t = ZRV_TMP_LIMBS(tmp, 2 * n);
-    __zrvn_sqr(t, u, n);
-    __zrvn_copyi(r, t, n);
+    mpn_sqr(t, u, n);
+    mpn_copyi(r, t, n);
   }
 }
 

@@ -47,11 +47,11 @@ inline mp_bitcnt_t count_bits(mp_size_t n, Load load) {
 
 extern "C" {
 
-mp_bitcnt_t __zrvn_popcount(mp_srcptr up, mp_size_t n) noexcept {
+mp_bitcnt_t mpn_popcount(mp_srcptr up, mp_size_t n) noexcept {
   return count_bits(n, [up](mp_size_t i) { return up[i]; });
 }
 
-mp_bitcnt_t __zrvn_hamdist(mp_srcptr up, mp_srcptr vp, mp_size_t n) noexcept {
+mp_bitcnt_t mpn_hamdist(mp_srcptr up, mp_srcptr vp, mp_size_t n) noexcept {
   return count_bits(n, [up, vp](mp_size_t i) { return up[i] ^ vp[i]; });
 }
 

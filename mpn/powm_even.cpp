@@ -71,7 +71,7 @@ Split split_modulus(mp_srcptr m, mp_size_t n) {
 extern "C" {
 
 // Scratch limbs of mpn_powm_even_combine for the modulus {m, n}.
-mp_size_t __zrvn_powm_even_combine_scratch(mp_srcptr m, mp_size_t n) noexcept {
+mp_size_t mpn_powm_even_combine_scratch(mp_srcptr m, mp_size_t n) noexcept {
   const Split s = split_modulus(m, n);
   const mp_size_t inv_odd = mpn_inverse_mod_bpow_scratch(s.on);
   if (s.zp == 0) return n + std::max(inv_odd, 2 * n);
@@ -83,7 +83,7 @@ mp_size_t __zrvn_powm_even_combine_scratch(mp_srcptr m, mp_size_t n) noexcept {
 // m[n-1] != 0; e[en-1] != 0, bn >= 1; tp has
 // mpn_powm_even_combine_scratch(m, n) limbs.  r may equal b; it must not
 // overlap e, m or tp.
-void __zrvn_powm_even_combine(mp_ptr r, mp_srcptr b, mp_size_t bn, mp_srcptr e, mp_size_t en, mp_srcptr m,
+void mpn_powm_even_combine(mp_ptr r, mp_srcptr b, mp_size_t bn, mp_srcptr e, mp_size_t en, mp_srcptr m,
                               mp_size_t n, mp_ptr tp) noexcept {
   ZRV_ASSERT(n >= 1 && m[n - 1] != 0 && en >= 1 && e[en - 1] != 0 && bn >= 1);
   const Split s = split_modulus(m, n);

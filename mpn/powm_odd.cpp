@@ -4,7 +4,7 @@
 // Montgomery form
 // ---------------
 // With R = B^n (n the modulus length) every value x is kept as x R mod m;
-// the product of two such values followed by REDC (mpn/redc.cpp) is again
+// the product of two such values followed by REDC (mpn/powm_redc.cpp) is again
 // in that form.  The base is converted once by a division (b B^n mod m),
 // and the result converted back at the end by one more REDC of r alone
 // (r B^0 R^-1).  The word-by-word REDC leaves values in [0, B^n), not
@@ -93,7 +93,7 @@ extern "C" {
 
 // The w bits of {e, ...} ending just below bit bi, bits [bi - w, bi); when
 // bi < w, the low bi bits.  1 <= w <= 64.
-mp_limb_t __zrvn_getbits(mp_srcptr e, mp_bitcnt_t bi, unsigned int w) noexcept {
+mp_limb_t mpn_getbits(mp_srcptr e, mp_bitcnt_t bi, unsigned int w) noexcept {
   ZRV_ASSERT(w >= 1 && w <= 64);
   if (bi < w) return bi == 0 ? 0 : e[0] & ((limb(1) << bi) - 1);
   const mp_bitcnt_t lo = bi - w;
@@ -106,7 +106,7 @@ mp_limb_t __zrvn_getbits(mp_srcptr e, mp_bitcnt_t bi, unsigned int w) noexcept {
 
 // Scratch limbs of mpn_powm_odd for an n-limb modulus: the double-length
 // product, or the inverse's scratch where that is larger.
-mp_size_t __zrvn_powm_odd_scratch(mp_size_t n) noexcept {
+mp_size_t mpn_powm_odd_scratch(mp_size_t n) noexcept {
   if (n < REDC_FULL_MIN) return 2 * n;
   return std::max(2 * n, mpn_inverse_mod_bpow_scratch(n));
 }
@@ -114,7 +114,7 @@ mp_size_t __zrvn_powm_odd_scratch(mp_size_t n) noexcept {
 // {r, n} = {b, bn}^{e, en} mod {m, n}, fully reduced; m odd with m[n-1] !=
 // 0, e[en-1] != 0, bn >= 1; tp has mpn_powm_odd_scratch(n) limbs.  r may
 // equal b; it must not overlap e, m or tp.
-void __zrvn_powm_odd(mp_ptr r, mp_srcptr b, mp_size_t bn, mp_srcptr e, mp_size_t en, mp_srcptr m, mp_size_t n,
+void mpn_powm_odd(mp_ptr r, mp_srcptr b, mp_size_t bn, mp_srcptr e, mp_size_t en, mp_srcptr m, mp_size_t n,
                      mp_ptr tp) noexcept {
   ZRV_ASSERT(n >= 1 && (m[0] & 1) && m[n - 1] != 0 && en >= 1 && e[en - 1] != 0 && bn >= 1);
   TmpScope tmp;

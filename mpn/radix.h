@@ -62,7 +62,7 @@ constexpr const char *radix_alphabet(int radix, int &base) {
 // Writes '-' for a negative x, the digits of |x| in base (2..62) through
 // the alphabet, and a terminator at s; returns the length before the
 // terminator.  s has room for radix_digits_floor(base, 64 |size|) + 4 bytes.
-size_t mpz_write_text(char *s, int base, const char *alphabet, mpz_srcptr x) noexcept;
+size_t write_text(char *s, int base, const char *alphabet, mpz_srcptr x) noexcept;
 
 // floor(logb2 * bits / 2^64).  A number below 2^bits has at most this
 // many base-b digits plus 2 (logb2 is a little below 2^64 log_b 2), which is
@@ -97,39 +97,39 @@ constexpr mp_size_t powtab_alloc_limbs(mp_size_t un) { return un + 128; }
 // {ap, n} / d with d * 2^shift normalized and dinv its reciprocal: writes n
 // integer quotient limbs at qp + xn and xn fraction limbs at qp; returns
 // the remainder.  n >= 1; qp + xn may equal ap.
-mp_limb_t mpn_preinv_divrem_1(mp_ptr qp, mp_size_t xn, mp_srcptr ap, mp_size_t n, mp_limb_t d,
+mp_limb_t preinv_divrem_1(mp_ptr qp, mp_size_t xn, mp_srcptr ap, mp_size_t n, mp_limb_t d,
                               mp_limb_t dinv, int shift) noexcept;
 
 // Digits of {up, un} (un <= 28, top limb may be zero), zero-padded to at
 // least len digits, written at str; returns the end.  Destroys nothing.
-unsigned char *mpn_get_str_schoolbook(unsigned char *str, size_t len, mp_srcptr up, mp_size_t un,
+unsigned char *get_str_schoolbook(unsigned char *str, size_t len, mp_srcptr up, mp_size_t un,
                                       int base) noexcept;
 
 // Digits of {up, un} with the power table whose top entry is pw, zero-padded
 // to at least len digits; returns the end.  {up, un} is destroyed; tmp has
 // room for un + 64 limbs.
-unsigned char *mpn_get_str_dc(unsigned char *str, size_t len, mp_ptr up, mp_size_t un,
+unsigned char *get_str_dc(unsigned char *str, size_t len, mp_ptr up, mp_size_t un,
                               const radix_power *pw, mp_ptr tmp) noexcept;
 
 // {rp, result} = the number with the len >= 1 digit values at str (base not
 // a power of two).  rp has room for radix_limbs_for_digits(base, len).
-mp_size_t mpn_set_str_schoolbook(mp_ptr rp, const unsigned char *str, size_t len, int base) noexcept;
+mp_size_t set_str_schoolbook(mp_ptr rp, const unsigned char *str, size_t len, int base) noexcept;
 
 // As above by divide and conquer on the power table whose top entry is pw;
 // tp has room for len / digits_per_limb + 1 + 64 limbs.  The result is
 // normalized when the first digit is non-zero; leading zero digits may
 // leave zero limbs at the top.
-mp_size_t mpn_set_str_dc(mp_ptr rp, const unsigned char *str, size_t len, const radix_power *pw,
+mp_size_t set_str_dc(mp_ptr rp, const unsigned char *str, size_t len, const radix_power *pw,
                          mp_ptr tp) noexcept;
 
 // Fills table[0..t] with the powers used to convert un-limb numbers (base
 // not a power of two) and returns t.  mem has powtab_alloc_limbs(un) limbs.
-int mpn_compute_powtab(radix_power *table, mp_ptr mem, mp_size_t un, int base) noexcept;
+int compute_powtab(radix_power *table, mp_ptr mem, mp_size_t un, int base) noexcept;
 
-// The two ways of building the same table (mpn_compute_powtab picks one by
+// The two ways of building the same table (compute_powtab picks one by
 // an operation count), and the pick itself: true means by division.
-int mpn_compute_powtab_mul(radix_power *table, mp_ptr mem, mp_size_t un, int base) noexcept;
-int mpn_compute_powtab_div(radix_power *table, mp_ptr mem, mp_size_t un, int base) noexcept;
+int compute_powtab_mul(radix_power *table, mp_ptr mem, mp_size_t un, int base) noexcept;
+int compute_powtab_div(radix_power *table, mp_ptr mem, mp_size_t un, int base) noexcept;
 bool powtab_prefers_division(mp_size_t un) noexcept;
 
 }  // namespace zrv

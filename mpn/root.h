@@ -8,11 +8,11 @@
 namespace zrv {
 
 // Eight-bit fixed-point logarithm and exponential tables of the root's
-// first approximation (mpn/rootrem.cpp).
+// first approximation (mpn/root_rem.cpp).
 extern const unsigned char root_log_table[256];
 extern const unsigned char root_exp_table[256];
 
-// k-th root of {u, un} (mpn/rootrem.cpp); approx != 0 for an input padded
+// k-th root of {u, un} (mpn/root_rem.cpp); approx != 0 for an input padded
 // with k zero limbs, whose root's low limb is dropped.
 mp_size_t rootrem_internal(mp_ptr root, mp_ptr rem, mp_srcptr u, mp_size_t un, limb k, int approx);
 

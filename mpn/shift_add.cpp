@@ -52,29 +52,29 @@ inline mp_limb_signed_t rsblsh_n(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_
 
 extern "C" {
 
-mp_limb_t __zrvn_addlsh1_n(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n) noexcept {
+mp_limb_t mpn_addlsh1_n(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n) noexcept {
   return addlsh_n<1>(rp, up, vp, n);
 }
-mp_limb_t __zrvn_addlsh2_n(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n) noexcept {
+mp_limb_t mpn_addlsh2_n(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n) noexcept {
   return addlsh_n<2>(rp, up, vp, n);
 }
-mp_limb_t __zrvn_sublsh1_n(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n) noexcept {
+mp_limb_t mpn_sublsh1_n(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n) noexcept {
   return sublsh_n<1>(rp, up, vp, n);
 }
-mp_limb_t __zrvn_sublsh2_n(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n) noexcept {
+mp_limb_t mpn_sublsh2_n(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n) noexcept {
   return sublsh_n<2>(rp, up, vp, n);
 }
-mp_limb_signed_t __zrvn_rsblsh1_n(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n) noexcept {
+mp_limb_signed_t mpn_rsblsh1_n(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n) noexcept {
   return rsblsh_n<1>(rp, up, vp, n);
 }
-mp_limb_signed_t __zrvn_rsblsh2_n(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n) noexcept {
+mp_limb_signed_t mpn_rsblsh2_n(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n) noexcept {
   return rsblsh_n<2>(rp, up, vp, n);
 }
 
 // {rp, n} = ({up, n} + {vp, n}) >> 1, the carry becoming the top bit;
 // returns bit 0 of the sum.  The sum limb i is produced before limb i-1 of
 // the result is stored, so rp may equal a source.
-mp_limb_t __zrvn_rsh1add_n(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n) noexcept {
+mp_limb_t mpn_rsh1add_n(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n) noexcept {
   limb c = 0;
   limb s = addc(up[0], vp[0], 0, c);
   limb ret = s & 1;
@@ -87,7 +87,7 @@ mp_limb_t __zrvn_rsh1add_n(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n) n
   return ret;
 }
 
-mp_limb_t __zrvn_rsh1sub_n(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n) noexcept {
+mp_limb_t mpn_rsh1sub_n(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n) noexcept {
   limb b = 0;
   limb s = subb(up[0], vp[0], 0, b);
   limb ret = s & 1;

@@ -1,5 +1,5 @@
-// sqrt.h -- internal pieces of the square-root files (sqrtrem.cpp,
-// sqrt_norem.cpp, is_square.cpp).
+// sqrt.h -- internal pieces of the square-root files (sqrt_rem.cpp,
+// sqrt_norem.cpp, sqrt_is_square.cpp).
 
 #ifndef ZRV_MPN_SQRT_H
 #define ZRV_MPN_SQRT_H

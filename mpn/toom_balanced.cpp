@@ -25,45 +25,45 @@ namespace {
 
 inline void mul_rec3(mp_ptr r, mp_srcptr x, mp_srcptr y, mp_size_t n, mp_ptr ws) {
   if (n >= MUL_TOOM3_MIN)
-    __zrvn_mul_toom3x3(r, x, n, y, n, ws);
+    mpn_mul_toom3x3(r, x, n, y, n, ws);
   else
-    __zrvn_mul_karatsuba(r, x, n, y, n, ws);
+    mpn_mul_karatsuba(r, x, n, y, n, ws);
 }
 
 inline void sqr_rec3(mp_ptr r, mp_srcptr x, mp_size_t n, mp_ptr ws) {
   if (n >= SQR_TOOM3_MIN)
-    __zrvn_sqr_toom3(r, x, n, ws);
+    mpn_sqr_toom3(r, x, n, ws);
   else
-    __zrvn_sqr_karatsuba(r, x, n, ws);
+    mpn_sqr_karatsuba(r, x, n, ws);
 }
 
 // a(1), |a(-1)| and a(2) of a 3-piece operand (top piece s limbs); returns
 // 1 when a(-1) < 0.
 inline int eval3(mp_ptr ap1, mp_ptr am1, mp_ptr ap2, mp_srcptr a, mp_size_t n, mp_size_t s) {
   mp_srcptr a0 = a, a1 = a + n, a2 = a + 2 * n;
-  ap1[n] = __zrvn_add(ap1, a0, n, a2, s);  // g = a0 + a2
+  ap1[n] = mpn_add(ap1, a0, n, a2, s);  // g = a0 + a2
   int neg;
-  if (ap1[n] == 0 && __zrvn_cmp(ap1, a1, n) < 0) {
-    __zrvn_sub_n(am1, a1, ap1, n);
+  if (ap1[n] == 0 && mpn_cmp(ap1, a1, n) < 0) {
+    mpn_sub_n(am1, a1, ap1, n);
     am1[n] = 0;
     neg = 1;
   } else {
-    am1[n] = ap1[n] - __zrvn_sub_n(am1, ap1, a1, n);
+    am1[n] = ap1[n] - mpn_sub_n(am1, ap1, a1, n);
     neg = 0;
   }
-  ap1[n] += __zrvn_add_n(ap1, ap1, a1, n);
+  ap1[n] += mpn_add_n(ap1, ap1, a1, n);
   // a(2) = 2 (a2 + a(1)) - a0
-  ap2[n] = ap1[n] + __zrvn_add(ap2, ap1, n, a2, s);
-  ap2[n] = 2 * ap2[n] + limb(__zrvn_rsblsh1_n(ap2, a0, ap2, n));
+  ap2[n] = ap1[n] + mpn_add(ap2, ap1, n, a2, s);
+  ap2[n] = 2 * ap2[n] + limb(mpn_rsblsh1_n(ap2, a0, ap2, n));
   return neg;
 }
 
 // a(+-1), a(+-2) and 8 a(1/2) helpers of a 4-piece operand.
 inline void eval_half4(mp_ptr ah, mp_srcptr a, mp_size_t n, mp_size_t s) {
-  limb top = __zrvn_addlsh1_n(ah, a + n, a, n);
-  top = 2 * top + __zrvn_addlsh1_n(ah, a + 2 * n, ah, n);
-  top = 2 * top + __zrvn_lshift(ah, ah, n, 1);
-  ah[n] = top + __zrvn_add(ah, ah, n, a + 3 * n, s);
+  limb top = mpn_addlsh1_n(ah, a + n, a, n);
+  top = 2 * top + mpn_addlsh1_n(ah, a + 2 * n, ah, n);
+  top = 2 * top + mpn_lshift(ah, ah, n, 1);
+  ah[n] = top + mpn_add(ah, ah, n, a + 3 * n, s);
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ extern "C" {
 // Layout (limbs):
 //   r:       [ |a(-1)| | |b(-1)| | a(2) | b(2) ] (n+1 each) until P(inf)
 //   scratch: [ P(-1) 2n+2 | P(2) 2n+2 | a(1) n+1 | b(1) n+1 | recursion ... ]
-void __zrvn_mul_toom3x3(mp_ptr r, mp_srcptr a, mp_size_t an, mp_srcptr b, mp_size_t bn,
+void mpn_mul_toom3x3(mp_ptr r, mp_srcptr a, mp_size_t an, mp_srcptr b, mp_size_t bn,
                         mp_ptr scratch) noexcept {
   const mp_size_t n = (an + 2) / 3;
   const mp_size_t s = an - 2 * n;
@@ -87,22 +87,22 @@ void __zrvn_mul_toom3x3(mp_ptr r, mp_srcptr a, mp_size_t an, mp_srcptr b, mp_siz
 
   int neg = eval3(ap1, am1, ap2, a, n, s) ^ eval3(bp1, bm1, bp2, b, n, t);
 
-  __zrvn_mul_karatsuba(vm1, am1, n1, bm1, n1, ws);
-  __zrvn_mul_karatsuba(v2, ap2, n1, bp2, n1, ws);
+  mpn_mul_karatsuba(vm1, am1, n1, bm1, n1, ws);
+  mpn_mul_karatsuba(v2, ap2, n1, bp2, n1, ws);
   if (t < s)
-    __zrvn_mul(r + 4 * n, a + 2 * n, s, b + 2 * n, t);
+    mpn_mul(r + 4 * n, a + 2 * n, s, b + 2 * n, t);
   else
-    __zrvn_mul_karatsuba(r + 4 * n, a + 2 * n, s, b + 2 * n, s, ws);
+    mpn_mul_karatsuba(r + 4 * n, a + 2 * n, s, b + 2 * n, s, ws);
   limb f0 = r[4 * n], f1 = r[4 * n + 1];
-  __zrvn_mul_karatsuba(r + 2 * n, ap1, n1, bp1, n1, ws);
+  mpn_mul_karatsuba(r + 2 * n, ap1, n1, bp1, n1, ws);
   r[4 * n + 1] = f1;
-  __zrvn_mul_karatsuba(r, a, n, b, n, ws);
+  mpn_mul_karatsuba(r, a, n, b, n, ws);
 
-  __zrvn_toom_interp5(r, v2, vm1, n, s + t, neg, f0);
+  mpn_toom_interp5(r, v2, vm1, n, s + t, neg, f0);
 }
 
 // {r, 2an} = {a, an}^2 by the 3-way split; every square by the 2-way one.
-void __zrvn_sqr_toom3(mp_ptr r, mp_srcptr a, mp_size_t an, mp_ptr scratch) noexcept {
+void mpn_sqr_toom3(mp_ptr r, mp_srcptr a, mp_size_t an, mp_ptr scratch) noexcept {
   const mp_size_t n = (an + 2) / 3;
   const mp_size_t s = an - 2 * n;
   const mp_size_t n1 = n + 1;
@@ -110,15 +110,15 @@ void __zrvn_sqr_toom3(mp_ptr r, mp_srcptr a, mp_size_t an, mp_ptr scratch) noexc
   mp_ptr am1 = r, ap2 = r + n1;
 
   eval3(ap1, am1, ap2, a, n, s);
-  __zrvn_sqr_karatsuba(vm1, am1, n1, ws);
-  __zrvn_sqr_karatsuba(v2, ap2, n1, ws);
-  __zrvn_sqr_karatsuba(r + 4 * n, a + 2 * n, s, ws);
+  mpn_sqr_karatsuba(vm1, am1, n1, ws);
+  mpn_sqr_karatsuba(v2, ap2, n1, ws);
+  mpn_sqr_karatsuba(r + 4 * n, a + 2 * n, s, ws);
   limb f0 = r[4 * n], f1 = r[4 * n + 1];
-  __zrvn_sqr_karatsuba(r + 2 * n, ap1, n1, ws);
+  mpn_sqr_karatsuba(r + 2 * n, ap1, n1, ws);
   r[4 * n + 1] = f1;
-  __zrvn_sqr_karatsuba(r, a, n, ws);
+  mpn_sqr_karatsuba(r, a, n, ws);
 
-  __zrvn_toom_interp5(r, v2, vm1, n, 2 * s, 0, f0);
+  mpn_toom_interp5(r, v2, vm1, n, 2 * s, 0, f0);
 }
 
 // {r, an+bn} = {a, an} * {b, bn} by the 4-way split, t <= s.
@@ -129,7 +129,7 @@ void __zrvn_sqr_toom3(mp_ptr r, mp_srcptr a, mp_size_t an, mp_ptr scratch) noexc
 //   r at 1/2:  [ 8a(1/2) | 8b(1/2) ]
 //   r at +-1:  [ a(1) | |a(-1)| | .. P(1) lands at 2n .. | b(1) at 4n+2 | |b(-1)| ]
 //   r at the end: [ P(0) 2n | P(1) 2n+1 | .. | P(inf) at 6n ]
-void __zrvn_mul_toom4x4(mp_ptr r, mp_srcptr a, mp_size_t an, mp_srcptr b, mp_size_t bn,
+void mpn_mul_toom4x4(mp_ptr r, mp_srcptr a, mp_size_t an, mp_srcptr b, mp_size_t bn,
                         mp_ptr scratch) noexcept {
   const mp_size_t n = (an + 3) / 4;
   const mp_size_t s = an - 3 * n;
@@ -142,8 +142,8 @@ void __zrvn_mul_toom4x4(mp_ptr r, mp_srcptr a, mp_size_t an, mp_srcptr b, mp_siz
 
   {  // +-2
     mp_ptr ap = r, am = r + n1, bp = r + 2 * n1, bm = r + 3 * n1;
-    int neg = __zrvn_toom_eval_cubic_pm2(ap, am, a, n, s, ws) != 0;
-    neg ^= __zrvn_toom_eval_cubic_pm2(bp, bm, b, n, t, ws) != 0;
+    int neg = mpn_toom_eval_cubic_pm2(ap, am, a, n, s, ws) != 0;
+    neg ^= mpn_toom_eval_cubic_pm2(bp, bm, b, n, t, ws) != 0;
     mul_rec3(w4, ap, bp, n1, ws);
     mul_rec3(w1, am, bm, n1, ws);
     flags = neg;
@@ -156,23 +156,23 @@ void __zrvn_mul_toom4x4(mp_ptr r, mp_srcptr a, mp_size_t an, mp_srcptr b, mp_siz
   }
   {  // +-1
     mp_ptr ap = r, am = r + n1, bp = r + 4 * n + 2, bm = bp + n1;
-    int neg = __zrvn_toom_eval_cubic_pm1(ap, am, a, n, s, ws) != 0;
-    neg ^= __zrvn_toom_eval_cubic_pm1(bp, bm, b, n, t, ws) != 0;
+    int neg = mpn_toom_eval_cubic_pm1(ap, am, a, n, s, ws) != 0;
+    neg ^= mpn_toom_eval_cubic_pm1(bp, bm, b, n, t, ws) != 0;
     mul_rec3(w3, am, bm, n1, ws);
     mul_rec3(r + 2 * n, ap, bp, n1, ws);
     flags |= neg << 1;
   }
   if (t < s)
-    __zrvn_mul(r + 6 * n, a + 3 * n, s, b + 3 * n, t);
+    mpn_mul(r + 6 * n, a + 3 * n, s, b + 3 * n, t);
   else
     mul_rec3(r + 6 * n, a + 3 * n, b + 3 * n, s, ws);
   mul_rec3(r, a, b, n, ws);
 
-  __zrvn_toom_interp7(r, n, flags, w1, w3, w4, w5, s + t, nullptr);
+  mpn_toom_interp7(r, n, flags, w1, w3, w4, w5, s + t, nullptr);
 }
 
 // {r, 2an} = {a, an}^2 by the 4-way split.
-void __zrvn_sqr_toom4(mp_ptr r, mp_srcptr a, mp_size_t an, mp_ptr scratch) noexcept {
+void mpn_sqr_toom4(mp_ptr r, mp_srcptr a, mp_size_t an, mp_ptr scratch) noexcept {
   const mp_size_t n = (an + 3) / 4;
   const mp_size_t s = an - 3 * n;
   const mp_size_t n1 = n + 1;
@@ -180,18 +180,18 @@ void __zrvn_sqr_toom4(mp_ptr r, mp_srcptr a, mp_size_t an, mp_ptr scratch) noexc
   mp_ptr ws = scratch + 8 * n1;
   mp_ptr ap = r, am = r + n1;
 
-  __zrvn_toom_eval_cubic_pm2(ap, am, a, n, s, ws);
+  mpn_toom_eval_cubic_pm2(ap, am, a, n, s, ws);
   sqr_rec3(w4, ap, n1, ws);
   sqr_rec3(w1, am, n1, ws);
   eval_half4(ap, a, n, s);
   sqr_rec3(w5, ap, n1, ws);
-  __zrvn_toom_eval_cubic_pm1(ap, am, a, n, s, ws);
+  mpn_toom_eval_cubic_pm1(ap, am, a, n, s, ws);
   sqr_rec3(w3, am, n1, ws);
   sqr_rec3(r + 2 * n, ap, n1, ws);
   sqr_rec3(r + 6 * n, a + 3 * n, s, ws);
   sqr_rec3(r, a, n, ws);
 
-  __zrvn_toom_interp7(r, n, 0, w1, w3, w4, w5, 2 * s, nullptr);
+  mpn_toom_interp7(r, n, 0, w1, w3, w4, w5, 2 * s, nullptr);
 }
 
 }  // extern "C"

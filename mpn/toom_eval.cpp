@@ -31,23 +31,23 @@ void sum_class(mp_ptr d, mp_srcptr xp, unsigned first, unsigned k, mp_size_t n, 
   auto size = [&](unsigned i) { return i == k ? hn : n; };
   if (first + 2 > k) {
     mp_size_t sz = size(first);
-    __zrvn_copyi(d, xp + first * n, sz);
-    __zrvn_zero(d + sz, n + 1 - sz);
+    mpn_copyi(d, xp + first * n, sz);
+    mpn_zero(d + sz, n + 1 - sz);
     return;
   }
-  d[n] = __zrvn_add(d, xp + first * n, n, xp + (first + 2) * n, size(first + 2));
-  for (unsigned i = first + 4; i <= k; i += 2) d[n] += __zrvn_add(d, d, n, xp + i * n, size(i));
+  d[n] = mpn_add(d, xp + first * n, n, xp + (first + 2) * n, size(first + 2));
+  for (unsigned i = first + 4; i <= k; i += 2) d[n] += mpn_add(d, d, n, xp + i * n, size(i));
 }
 
 // {d, n+1} = {x, xn} << sh, sh < 64 (sh = 0 copies); xn <= n.
 inline void shifted(mp_ptr d, mp_srcptr x, mp_size_t xn, mp_size_t n, unsigned sh) {
   if (sh == 0) {
-    __zrvn_copyi(d, x, xn);
+    mpn_copyi(d, x, xn);
     d[xn] = 0;
   } else {
-    d[xn] = __zrvn_lshift(d, x, xn, sh);
+    d[xn] = mpn_lshift(d, x, xn, sh);
   }
-  if (xn < n) __zrvn_zero(d + xn + 1, n - xn);
+  if (xn < n) mpn_zero(d + xn + 1, n - xn);
 }
 
 }  // namespace
@@ -55,26 +55,26 @@ inline void shifted(mp_ptr d, mp_srcptr x, mp_size_t xn, mp_size_t n, unsigned s
 extern "C" {
 
 // x0 + x1 X + x2 X^2 + x3 X^3 at +1 and -1.
-mp_limb_t __zrvn_toom_eval_cubic_pm1(mp_ptr xp1, mp_ptr xm1, mp_srcptr xp, mp_size_t n, mp_size_t hn,
+mp_limb_t mpn_toom_eval_cubic_pm1(mp_ptr xp1, mp_ptr xm1, mp_srcptr xp, mp_size_t n, mp_size_t hn,
                                      mp_ptr) noexcept {
-  xp1[n] = __zrvn_add_n(xp1, xp, xp + 2 * n, n);
-  xm1[n] = __zrvn_add(xm1, xp + n, n, xp + 3 * n, hn);
+  xp1[n] = mpn_add_n(xp1, xp, xp + 2 * n, n);
+  xm1[n] = mpn_add(xm1, xp + n, n, xp + 3 * n, hn);
   return finish(xp1, xm1, n + 1);
 }
 
 // x0 + x1 X + x2 X^2 + x3 X^3 at +2 and -2: E = x0 + 4 x2, O = 2 (x1 + 4 x3).
-mp_limb_t __zrvn_toom_eval_cubic_pm2(mp_ptr xp2, mp_ptr xm2, mp_srcptr xp, mp_size_t n, mp_size_t hn,
+mp_limb_t mpn_toom_eval_cubic_pm2(mp_ptr xp2, mp_ptr xm2, mp_srcptr xp, mp_size_t n, mp_size_t hn,
                                      mp_ptr) noexcept {
-  xp2[n] = __zrvn_addlsh2_n(xp2, xp, xp + 2 * n, n);
-  limb cy = __zrvn_addlsh2_n(xm2, xp + n, xp + 3 * n, hn);
-  if (hn < n) cy = __zrvn_add_1(xm2 + hn, xp + n + hn, n - hn, cy);
+  xp2[n] = mpn_addlsh2_n(xp2, xp, xp + 2 * n, n);
+  limb cy = mpn_addlsh2_n(xm2, xp + n, xp + 3 * n, hn);
+  if (hn < n) cy = mpn_add_1(xm2 + hn, xp + n + hn, n - hn, cy);
   xm2[n] = cy;
-  __zrvn_lshift(xm2, xm2, n + 1, 1);
+  mpn_lshift(xm2, xm2, n + 1, 1);
   return finish(xp2, xm2, n + 1);
 }
 
 // k + 1 pieces at +1 and -1.
-mp_limb_t __zrvn_toom_eval_pm1(mp_ptr xp1, mp_ptr xm1, unsigned k, mp_srcptr xp, mp_size_t n, mp_size_t hn,
+mp_limb_t mpn_toom_eval_pm1(mp_ptr xp1, mp_ptr xm1, unsigned k, mp_srcptr xp, mp_size_t n, mp_size_t hn,
                                mp_ptr) noexcept {
   ZRV_ASSERT(k >= 2);
   sum_class(xp1, xp, 0, k, n, hn);
@@ -84,44 +84,44 @@ mp_limb_t __zrvn_toom_eval_pm1(mp_ptr xp1, mp_ptr xm1, unsigned k, mp_srcptr xp,
 
 // k + 1 pieces at +2 and -2.  Each parity class is summed by Horner's rule
 // in 4 starting from its highest piece; the odd class is then doubled.
-mp_limb_t __zrvn_toom_eval_pm2(mp_ptr xp2, mp_ptr xm2, unsigned k, mp_srcptr xp, mp_size_t n, mp_size_t hn,
+mp_limb_t mpn_toom_eval_pm2(mp_ptr xp2, mp_ptr xm2, unsigned k, mp_srcptr xp, mp_size_t n, mp_size_t hn,
                                mp_ptr) noexcept {
   ZRV_ASSERT(k >= 2);
   // First class (holding the top piece): x_{k-2} + 4 x_k, then Horner down.
   mp_ptr first = (k & 1) ? xm2 : xp2;
   mp_ptr second = (k & 1) ? xp2 : xm2;
-  limb cy = __zrvn_addlsh2_n(first, xp + (k - 2) * n, xp + k * n, hn);
-  if (hn < n) cy = __zrvn_add_1(first + hn, xp + (k - 2) * n + hn, n - hn, cy);
+  limb cy = mpn_addlsh2_n(first, xp + (k - 2) * n, xp + k * n, hn);
+  if (hn < n) cy = mpn_add_1(first + hn, xp + (k - 2) * n + hn, n - hn, cy);
   first[n] = cy;
   for (int i = int(k) - 4; i >= 0; i -= 2) {
-    cy = __zrvn_addlsh2_n(first, xp + i * n, first, n);
+    cy = mpn_addlsh2_n(first, xp + i * n, first, n);
     first[n] = (first[n] << 2) + cy;
   }
   // Second class from x_{k-1} down.
-  __zrvn_copyi(second, xp + (k - 1) * n, n);
+  mpn_copyi(second, xp + (k - 1) * n, n);
   second[n] = 0;
   for (int i = int(k) - 3; i >= 0; i -= 2) {
-    cy = __zrvn_addlsh2_n(second, xp + i * n, second, n);
+    cy = mpn_addlsh2_n(second, xp + i * n, second, n);
     second[n] = (second[n] << 2) + cy;
   }
-  __zrvn_lshift(xm2, xm2, n + 1, 1);  // the odd class carries one more factor 2
+  mpn_lshift(xm2, xm2, n + 1, 1);  // the odd class carries one more factor 2
   // value(-2) = E - O with E in xp2, O in xm2.  The sign is decided on the
   // first class against the second; for odd k the first class is O, and
   // equal sums then report negative (the magnitude is zero either way).
-  int c = __zrvn_cmp(xp2, xm2, n + 1);
+  int c = mpn_cmp(xp2, xm2, n + 1);
   if (c < 0) {
-    __zrvn_sub_n(xm2, xm2, xp2, n + 1);
-    __zrvn_addlsh1_n(xp2, xm2, xp2, n + 1);
+    mpn_sub_n(xm2, xm2, xp2, n + 1);
+    mpn_addlsh1_n(xp2, xm2, xp2, n + 1);
   } else {
-    __zrvn_add_n(xp2, xp2, xm2, n + 1);
-    __zrvn_sublsh1_n(xm2, xp2, xm2, n + 1);
+    mpn_add_n(xp2, xp2, xm2, n + 1);
+    mpn_sublsh1_n(xm2, xp2, xm2, n + 1);
   }
   int neg = (k & 1) ? c <= 0 : c < 0;
   return neg ? LIMB_MAX : 0;
 }
 
 // k + 1 pieces at +2^shift and -2^shift: piece i weighted 2^(shift i).
-mp_limb_t __zrvn_toom_eval_pm_pow2(mp_ptr xp, mp_ptr xm, unsigned k, mp_srcptr ap, mp_size_t n, mp_size_t hn,
+mp_limb_t mpn_toom_eval_pm_pow2(mp_ptr xp, mp_ptr xm, unsigned k, mp_srcptr ap, mp_size_t n, mp_size_t hn,
                                    unsigned shift, mp_ptr tmp) noexcept {
   ZRV_ASSERT(k >= 2 && shift * k < 64);
   shifted(xp, ap, n, n, 0);
@@ -129,14 +129,14 @@ mp_limb_t __zrvn_toom_eval_pm_pow2(mp_ptr xp, mp_ptr xm, unsigned k, mp_srcptr a
   for (unsigned i = 2; i <= k; ++i) {
     mp_size_t sz = i == k ? hn : n;
     shifted(tmp, ap + i * n, sz, n, shift * i);
-    __zrvn_add_n((i & 1) ? xm : xp, (i & 1) ? xm : xp, tmp, n + 1);
+    mpn_add_n((i & 1) ? xm : xp, (i & 1) ? xm : xp, tmp, n + 1);
   }
   return finish(xp, xm, n + 1);
 }
 
 // k + 1 pieces at +2^-shift and -2^-shift, scaled by 2^(shift k): piece i
 // weighted 2^(shift (k - i)).
-mp_limb_t __zrvn_toom_eval_pm_invpow2(mp_ptr xp, mp_ptr xm, unsigned k, mp_srcptr ap, mp_size_t n,
+mp_limb_t mpn_toom_eval_pm_invpow2(mp_ptr xp, mp_ptr xm, unsigned k, mp_srcptr ap, mp_size_t n,
                                       mp_size_t hn, unsigned shift, mp_ptr tmp) noexcept {
   ZRV_ASSERT(k >= 2 && shift * k < 64);
   shifted(xp, ap, n, n, shift * k);
@@ -144,7 +144,7 @@ mp_limb_t __zrvn_toom_eval_pm_invpow2(mp_ptr xp, mp_ptr xm, unsigned k, mp_srcpt
   for (unsigned i = 2; i <= k; ++i) {
     mp_size_t sz = i == k ? hn : n;
     shifted(tmp, ap + i * n, sz, n, shift * (k - i));
-    __zrvn_add_n((i & 1) ? xm : xp, (i & 1) ? xm : xp, tmp, n + 1);
+    mpn_add_n((i & 1) ? xm : xp, (i & 1) ? xm : xp, tmp, n + 1);
   }
   return finish(xp, xm, n + 1);
 }
@@ -152,21 +152,21 @@ mp_limb_t __zrvn_toom_eval_pm_invpow2(mp_ptr xp, mp_ptr xm, unsigned k, mp_srcpt
 // {p, len + off} = odd / 2^ps + (even / 2^ns) B^off, from p = P(x) and
 // m = |P(-x)| (negative when neg), len limbs each; the divisions truncate.
 // m is clobbered.
-void __zrvn_toom_couple(mp_ptr p, mp_size_t len, mp_ptr m, int neg, mp_size_t off, unsigned ps,
+void mpn_toom_couple(mp_ptr p, mp_size_t len, mp_ptr m, int neg, mp_size_t off, unsigned ps,
                         unsigned ns) noexcept {
   if (neg)
-    __zrvn_rsh1sub_n(m, p, m, len);
+    mpn_rsh1sub_n(m, p, m, len);
   else
-    __zrvn_rsh1add_n(m, p, m, len);
+    mpn_rsh1add_n(m, p, m, len);
   if (ps == 1) {
-    __zrvn_rsh1sub_n(p, p, m, len);
+    mpn_rsh1sub_n(p, p, m, len);
   } else {
-    __zrvn_sub_n(p, p, m, len);
-    if (ps > 1) __zrvn_rshift(p, p, len, ps);
+    mpn_sub_n(p, p, m, len);
+    if (ps > 1) mpn_rshift(p, p, len, ps);
   }
-  if (ns > 0) __zrvn_rshift(m, m, len, ns);
-  limb cy = __zrvn_add_n(p + off, p + off, m, len - off);
-  cy = __zrvn_add_1(p + len, m + len - off, off, cy);
+  if (ns > 0) mpn_rshift(m, m, len, ns);
+  limb cy = mpn_add_n(p + off, p + off, m, len - off);
+  cy = mpn_add_1(p + len, m + len - off, off, cy);
   ZRV_ASSERT(cy == 0);
   (void)cy;
 }

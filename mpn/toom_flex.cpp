@@ -61,16 +61,16 @@ int eval_at(const Point &pt, mp_ptr xp, mp_ptr xm, unsigned k, mp_srcptr a, mp_s
   limb sign;
   switch (pt.kind) {
     case Pt::pm1:
-      sign = k == 3 ? __zrvn_toom_eval_cubic_pm1(xp, xm, a, n, hn, tmp) : __zrvn_toom_eval_pm1(xp, xm, k, a, n, hn, tmp);
+      sign = k == 3 ? mpn_toom_eval_cubic_pm1(xp, xm, a, n, hn, tmp) : mpn_toom_eval_pm1(xp, xm, k, a, n, hn, tmp);
       break;
     case Pt::pm2:
-      sign = __zrvn_toom_eval_pm2(xp, xm, k, a, n, hn, tmp);
+      sign = mpn_toom_eval_pm2(xp, xm, k, a, n, hn, tmp);
       break;
     case Pt::pow2:
-      sign = __zrvn_toom_eval_pm_pow2(xp, xm, k, a, n, hn, pt.shift, tmp);
+      sign = mpn_toom_eval_pm_pow2(xp, xm, k, a, n, hn, pt.shift, tmp);
       break;
     default:
-      sign = __zrvn_toom_eval_pm_invpow2(xp, xm, k, a, n, hn, pt.shift, tmp);
+      sign = mpn_toom_eval_pm_invpow2(xp, xm, k, a, n, hn, pt.shift, tmp);
       break;
   }
   return sign != 0;
@@ -79,37 +79,37 @@ int eval_at(const Point &pt, mp_ptr xp, mp_ptr xm, unsigned k, mp_srcptr a, mp_s
 // Pointwise products (n limbs each): the split chosen by size.
 void mul_rec6(mp_ptr r, mp_srcptr x, mp_srcptr y, mp_size_t n, mp_ptr ws) {
   if (n < MUL_TOOM3_MIN)
-    __zrvn_mul_karatsuba(r, x, n, y, n, ws);
+    mpn_mul_karatsuba(r, x, n, y, n, ws);
   else if (n < MUL_TOOM4_MIN)
-    __zrvn_mul_toom3x3(r, x, n, y, n, ws);
+    mpn_mul_toom3x3(r, x, n, y, n, ws);
   else if (n < MUL_TOOM6_MIN)
-    __zrvn_mul_toom4x4(r, x, n, y, n, ws);
+    mpn_mul_toom4x4(r, x, n, y, n, ws);
   else
-    __zrvn_mul_toom6_flex(r, x, n, y, n, ws);
+    mpn_mul_toom6_flex(r, x, n, y, n, ws);
 }
 
 void mul_rec8(mp_ptr r, mp_srcptr x, mp_srcptr y, mp_size_t n, mp_ptr ws) {
   if (n < MUL_TOOM6_MIN)
     mul_rec6(r, x, y, n, ws);
   else if (n < MUL_TOOM8_MIN)
-    __zrvn_mul_toom6_flex(r, x, n, y, n, ws);
+    mpn_mul_toom6_flex(r, x, n, y, n, ws);
   else
-    __zrvn_mul_toom8_flex(r, x, n, y, n, ws);
+    mpn_mul_toom8_flex(r, x, n, y, n, ws);
 }
 
-void sqr_rec6(mp_ptr r, mp_srcptr x, mp_size_t n, mp_ptr ws) { __zrvn_sqr_karatsuba(r, x, n, ws); }
+void sqr_rec6(mp_ptr r, mp_srcptr x, mp_size_t n, mp_ptr ws) { mpn_sqr_karatsuba(r, x, n, ws); }
 
 void sqr_rec8(mp_ptr r, mp_srcptr x, mp_size_t n, mp_ptr ws) {
   if (n < SQR_TOOM3_MIN)
-    __zrvn_sqr_karatsuba(r, x, n, ws);
+    mpn_sqr_karatsuba(r, x, n, ws);
   else if (n < SQR_TOOM4_MIN)
-    __zrvn_sqr_toom3(r, x, n, ws);
+    mpn_sqr_toom3(r, x, n, ws);
   else if (n < SQR_TOOM6_MIN)
-    __zrvn_sqr_toom4(r, x, n, ws);
+    mpn_sqr_toom4(r, x, n, ws);
   else if (n < SQR_TOOM8_MIN)
-    __zrvn_sqr_toom6(r, x, n, ws);
+    mpn_sqr_toom6(r, x, n, ws);
   else
-    __zrvn_sqr_toom8(r, x, n, ws);
+    mpn_sqr_toom8(r, x, n, ws);
 }
 
 using MulRec = void (*)(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t, mp_ptr);
@@ -135,7 +135,7 @@ void product_pair(const Split &c, const Point &pt, MulRec mul) {
   int neg = eval_at(pt, ap, am, c.da, c.a, n, c.s, tmp) ^ eval_at(pt, bp, bm, c.db, c.b, n, c.t, tmp);
   mul(m, am, bm, n1, c.ws);
   mul(pt.slot, ap, bp, n1, c.ws);
-  __zrvn_toom_couple(pt.slot, 2 * n + 1, m, neg, n, pt.ps, pt.ns);
+  mpn_toom_couple(pt.slot, 2 * n + 1, m, neg, n, pt.ps, pt.ns);
 }
 
 void square_pair(const Split &c, const Point &pt, SqrRec sqr) {
@@ -149,7 +149,7 @@ void square_pair(const Split &c, const Point &pt, SqrRec sqr) {
   eval_at(pt, ap, am, c.da, c.a, n, c.s, tmp);
   sqr(m, am, n1, c.ws);
   sqr(pt.slot, ap, n1, c.ws);
-  __zrvn_toom_couple(pt.slot, 2 * n + 1, m, 0, n, pt.ps, pt.ns);
+  mpn_toom_couple(pt.slot, 2 * n + 1, m, 0, n, pt.ps, pt.ns);
 }
 
 // Piece counts (p, q), piece size and tops; p + q odd sets half unless a
@@ -178,7 +178,7 @@ void choose_split(Split &c, mp_size_t an, mp_size_t bn, unsigned p, unsigned q) 
 extern "C" {
 
 // {r, an+bn} = {a, an} * {b, bn}, an >= bn, by the flexible 6-way split.
-void __zrvn_mul_toom6_flex(mp_ptr r, mp_srcptr a, mp_size_t an, mp_srcptr b, mp_size_t bn,
+void mpn_mul_toom6_flex(mp_ptr r, mp_srcptr a, mp_size_t an, mp_srcptr b, mp_size_t bn,
                            mp_ptr scratch) noexcept {
   Split c{a, b, 0, 0, 0, 0, 0, 0, r, nullptr, nullptr};
   if (17 * an < 18 * bn) {
@@ -214,11 +214,11 @@ void __zrvn_mul_toom6_flex(mp_ptr r, mp_srcptr a, mp_size_t an, mp_srcptr b, mp_
   mul_rec6(r, a, b, n, c.ws);
   if (c.half) toom_mul_top(r + 11 * n, a + c.da * n, c.s, b + c.db * n, c.t);
 
-  __zrvn_toom_interp12(r, r1, r3, r5, n, c.s + c.t, c.half, nullptr);
+  mpn_toom_interp12(r, r1, r3, r5, n, c.s + c.t, c.half, nullptr);
 }
 
 // {r, an+bn} = {a, an} * {b, bn}, an >= bn, by the flexible 8-way split.
-void __zrvn_mul_toom8_flex(mp_ptr r, mp_srcptr a, mp_size_t an, mp_srcptr b, mp_size_t bn,
+void mpn_mul_toom8_flex(mp_ptr r, mp_srcptr a, mp_size_t an, mp_srcptr b, mp_size_t bn,
                            mp_ptr scratch) noexcept {
   Split c{a, b, 0, 0, 0, 0, 0, 0, r, nullptr, nullptr};
   if (an == bn || 10 * an < 21 * (bn >> 1)) {
@@ -260,11 +260,11 @@ void __zrvn_mul_toom8_flex(mp_ptr r, mp_srcptr a, mp_size_t an, mp_srcptr b, mp_
   mul_rec8(r, a, b, n, c.ws);
   if (c.half) toom_mul_top(r + 15 * n, a + c.da * n, c.s, b + c.db * n, c.t);
 
-  __zrvn_toom_interp16(r, r1, r3, r5, r7, n, c.s + c.t, c.half, nullptr);
+  mpn_toom_interp16(r, r1, r3, r5, r7, n, c.s + c.t, c.half, nullptr);
 }
 
 // {r, 2an} = {a, an}^2 by the 6-way split; every square by the 2-way one.
-void __zrvn_sqr_toom6(mp_ptr r, mp_srcptr a, mp_size_t an, mp_ptr scratch) noexcept {
+void mpn_sqr_toom6(mp_ptr r, mp_srcptr a, mp_size_t an, mp_ptr scratch) noexcept {
   Split c{a, a, 0, 0, 0, 5, 5, 0, r, nullptr, nullptr};
   c.n = 1 + (an - 1) / 6;
   c.s = c.t = an - 5 * c.n;
@@ -280,11 +280,11 @@ void __zrvn_sqr_toom6(mp_ptr r, mp_srcptr a, mp_size_t an, mp_ptr scratch) noexc
   for (const Point &pt : pts) square_pair(c, pt, sqr_rec6);
   sqr_rec6(r, a, n, c.ws);
 
-  __zrvn_toom_interp12(r, r1, r3, r5, n, 2 * c.s, 0, nullptr);
+  mpn_toom_interp12(r, r1, r3, r5, n, 2 * c.s, 0, nullptr);
 }
 
 // {r, 2an} = {a, an}^2 by the 8-way split.
-void __zrvn_sqr_toom8(mp_ptr r, mp_srcptr a, mp_size_t an, mp_ptr scratch) noexcept {
+void mpn_sqr_toom8(mp_ptr r, mp_srcptr a, mp_size_t an, mp_ptr scratch) noexcept {
   Split c{a, a, 0, 0, 0, 7, 7, 0, r, nullptr, nullptr};
   c.n = 1 + ((an - 1) >> 3);
   c.s = c.t = an - 7 * c.n;
@@ -301,7 +301,7 @@ void __zrvn_sqr_toom8(mp_ptr r, mp_srcptr a, mp_size_t an, mp_ptr scratch) noexc
   for (const Point &pt : pts) square_pair(c, pt, sqr_rec8);
   sqr_rec8(r, a, n, c.ws);
 
-  __zrvn_toom_interp16(r, r1, r3, r5, r7, n, 2 * c.s, 0, nullptr);
+  mpn_toom_interp16(r, r1, r3, r5, r7, n, 2 * c.s, 0, nullptr);
 }
 
 }  // extern "C"

@@ -28,7 +28,7 @@ inline void sub_lsh(mp_ptr r, mp_size_t rn, mp_srcptr s, mp_size_t sn, unsigned 
     prev = v;
   }
   r[sn] = subb(r[sn], prev >> (64 - j), b, b);
-  if (b && sn + 1 < rn) __zrvn_sub_1(r + sn + 1, r + sn + 1, rn - sn - 1, 1);
+  if (b && sn + 1 < rn) mpn_sub_1(r + sn + 1, r + sn + 1, rn - sn - 1, 1);
 }
 
 // {r, rn} -= {s, sn} >> j (truncating), 0 < j < 64, sn <= rn.
@@ -38,22 +38,22 @@ inline void sub_rsh(mp_ptr r, mp_size_t rn, mp_srcptr s, mp_size_t sn, unsigned 
     limb hi = i + 1 < sn ? s[i + 1] << (64 - j) : 0;
     r[i] = subb(r[i], (s[i] >> j) | hi, b, b);
   }
-  if (b && sn < rn) __zrvn_sub_1(r + sn, r + sn, rn - sn, 1);
+  if (b && sn < rn) mpn_sub_1(r + sn, r + sn, rn - sn, 1);
 }
 
 // {r, rn} -= {s, sn}, sn <= rn, borrow through r.
-inline void sub_in(mp_ptr r, mp_size_t rn, mp_srcptr s, mp_size_t sn) { __zrvn_sub(r, r, rn, s, sn); }
+inline void sub_in(mp_ptr r, mp_size_t rn, mp_srcptr s, mp_size_t sn) { mpn_sub(r, r, rn, s, sn); }
 
 // {r, rn} -= c * {s, sn}, sn <= rn, borrow through r.
 inline void submul_in(mp_ptr r, mp_size_t rn, mp_srcptr s, mp_size_t sn, limb c) {
-  limb b = __zrvn_submul_1(r, s, sn, c);
-  if (sn < rn) __zrvn_sub_1(r + sn, r + sn, rn - sn, b);
+  limb b = mpn_submul_1(r, s, sn, c);
+  if (sn < rn) mpn_sub_1(r + sn, r + sn, rn - sn, b);
 }
 
 // {r, rn} += c * {s, sn}, sn <= rn, carry through r.
 inline void addmul_in(mp_ptr r, mp_size_t rn, mp_srcptr s, mp_size_t sn, limb c) {
-  limb cy = __zrvn_addmul_1(r, s, sn, c);
-  if (sn < rn) __zrvn_add_1(r + sn, r + sn, rn - sn, cy);
+  limb cy = mpn_addmul_1(r, s, sn, c);
+  if (sn < rn) mpn_add_1(r + sn, r + sn, rn - sn, cy);
 }
 
 // r[off..rn) += {v, vn}: only the limbs of v that fall below rn are added
@@ -61,14 +61,14 @@ inline void addmul_in(mp_ptr r, mp_size_t rn, mp_srcptr s, mp_size_t sn, limb c)
 inline void add_at(mp_ptr r, mp_size_t rn, mp_size_t off, mp_srcptr v, mp_size_t vn) {
   mp_size_t room = rn - off;
   if (room <= 0) return;
-  __zrvn_add(r + off, r + off, room, v, std::min(vn, room));
+  mpn_add(r + off, r + off, room, v, std::min(vn, room));
 }
 
 // Exact division of a possibly negative (two's complement) value by
 // d * 2^j: the 2-adic quotient, then the j vacated top bits restored from
 // the sign (set when any of the top j+1 bits is set).
 inline void divexact_signed(mp_ptr r, mp_size_t n, limb d, limb dinv, int j) {
-  __zrvn_divexact_limb_pi(r, r, n, d, dinv, j);
+  mpn_divexact_limb_pi(r, r, n, d, dinv, j);
   if (j > 0) {
     limb top = r[n - 1];
     if (top >> (63 - j)) r[n - 1] = top | ~(LIMB_MAX >> j);

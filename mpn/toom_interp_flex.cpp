@@ -48,8 +48,8 @@ inline void sub_lsh_n(mp_ptr r, mp_srcptr s, mp_size_t m, unsigned j) {
 // (x, y) = (x + y, y - x) over m limbs, modulo B^m: y - x first, then
 // x + y = 2x + (y - x).
 inline void sum_diff(mp_ptr sum_into, mp_ptr diff_into, mp_size_t m) {
-  __zrvn_sub_n(diff_into, diff_into, sum_into, m);
-  __zrvn_addlsh1_n(sum_into, diff_into, sum_into, m);
+  mpn_sub_n(diff_into, diff_into, sum_into, m);
+  mpn_addlsh1_n(sum_into, diff_into, sum_into, m);
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ extern "C" {
 // limbs each) hold the couples of +-1/4, +-2, +-4, +-1, +-1/2; P(0) at
 // r[0..2n); when half, P(inf) (spt limbs) at r[11n..).  The product has
 // (10 + half) n + spt limbs.
-void __zrvn_toom_interp12(mp_ptr r, mp_ptr r1, mp_ptr r3, mp_ptr r5, mp_size_t n, mp_size_t spt, int half,
+void mpn_toom_interp12(mp_ptr r, mp_ptr r1, mp_ptr r3, mp_ptr r5, mp_size_t n, mp_size_t spt, int half,
                           mp_ptr) noexcept {
   const mp_size_t m = 3 * n + 1, rn = (10 + half) * n + spt;
   mp_ptr r4 = r + 3 * n, r2 = r + 7 * n, r0 = r + 11 * n;
@@ -83,37 +83,37 @@ void __zrvn_toom_interp12(mp_ptr r, mp_ptr r1, mp_ptr r3, mp_ptr r5, mp_size_t n
   sub_in(r3 + n, m - n, p0, 2 * n);  // r3 = sum D(j)
 
   // r4 = (r4 - 257 r5) / (2835 * 4) = D4 - D2
-  __zrvn_submul_1(r4, r5, m, 257);
+  mpn_submul_1(r4, r5, m, 257);
   divexact_signed(r4, m, 2835, BINV_2835, 2);
   // r5 = (r5 + 60 r4) / 255 = D1 - D5
-  __zrvn_addmul_1(r5, r4, m, 60);
-  __zrvn_divexact_dbm1(r5, r5, m, DBM1_255, 0);
+  mpn_addmul_1(r5, r4, m, 60);
+  mpn_divexact_dbm1(r5, r5, m, DBM1_255, 0);
   // r2 = r2 - 32 r3 = 225 (D1 + D5) + 36 (D2 + D4)
   sub_lsh_n(r2, r3, m, 5);
   // r1 = (r1 - 100 r2 - 512 r3) / 42525 = D1 + D5
-  __zrvn_submul_1(r1, r2, m, 100);
+  mpn_submul_1(r1, r2, m, 100);
   sub_lsh_n(r1, r3, m, 9);
-  __zrvn_divexact_limb_pi(r1, r1, m, 42525, BINV_42525, 0);
+  mpn_divexact_limb_pi(r1, r1, m, 42525, BINV_42525, 0);
   // r2 = (r2 - 225 r1) / 36 = D2 + D4;  r3 = r3 - r2 = D1 + D3 + D5
-  __zrvn_submul_1(r2, r1, m, 225);
-  __zrvn_divexact_limb_pi(r2, r2, m, 9, BINV_9, 2);
-  __zrvn_sub_n(r3, r3, r2, m);
+  mpn_submul_1(r2, r1, m, 225);
+  mpn_divexact_limb_pi(r2, r2, m, 9, BINV_9, 2);
+  mpn_sub_n(r3, r3, r2, m);
   // r4 = (r2 - r4)/2 = D2;  r2 = r2 - r4 = D4
-  __zrvn_rsh1sub_n(r4, r2, r4, m);
+  mpn_rsh1sub_n(r4, r2, r4, m);
   r4[m - 1] &= LIMB_MAX >> 1;
-  __zrvn_sub_n(r2, r2, r4, m);
+  mpn_sub_n(r2, r2, r4, m);
   // r5 = (r5 + r1)/2 = D1;  r3 = r3 - r1 = D3;  r1 = r1 - r5 = D5
-  __zrvn_rsh1add_n(r5, r5, r1, m);
+  mpn_rsh1add_n(r5, r5, r1, m);
   r5[m - 1] &= LIMB_MAX >> 1;
-  __zrvn_sub_n(r3, r3, r1, m);
-  __zrvn_sub_n(r1, r1, r5, m);
+  mpn_sub_n(r3, r3, r1, m);
+  mpn_sub_n(r1, r1, r5, m);
 
   // D1 at n, D2 = r4 at 3n (in place), D3 at 5n, D4 = r2 at 7n (in place),
   // D5 at 9n, P(inf) at 11n.
-  __zrvn_zero(r + 2 * n, n);
-  __zrvn_zero(r + 6 * n + 1, n - 1);
+  mpn_zero(r + 2 * n, n);
+  mpn_zero(r + 6 * n + 1, n - 1);
   // Above D4: up to P(inf), or to the end when there is none.
-  __zrvn_zero(r + 10 * n + 1, (half ? 11 * n : rn) - (10 * n + 1));
+  mpn_zero(r + 10 * n + 1, (half ? 11 * n : rn) - (10 * n + 1));
   add_at(r, rn, n, r5, m);
   add_at(r, rn, 5 * n, r3, m);
   add_at(r, rn, 9 * n, r1, m);
@@ -123,7 +123,7 @@ void __zrvn_toom_interp12(mp_ptr r, mp_ptr r1, mp_ptr r3, mp_ptr r5, mp_size_t n
 // r5, r7 (3n+1 limbs each) hold the couples of +-1/2, +-1, +-4, +-8, +-2,
 // +-1/4, +-1/8; P(0) at r[0..2n); when half, P(inf) (spt limbs) at
 // r[15n..).  The product has (14 + half) n + spt limbs.
-void __zrvn_toom_interp16(mp_ptr r, mp_ptr r1, mp_ptr r3, mp_ptr r5, mp_ptr r7, mp_size_t n, mp_size_t spt,
+void mpn_toom_interp16(mp_ptr r, mp_ptr r1, mp_ptr r3, mp_ptr r5, mp_ptr r7, mp_size_t n, mp_size_t spt,
                           int half, mp_ptr) noexcept {
   const mp_size_t m = 3 * n + 1, rn = (14 + half) * n + spt;
   mp_ptr r6 = r + 3 * n, r4 = r + 7 * n, r2 = r + 11 * n, r0 = r + 15 * n;
@@ -152,49 +152,49 @@ void __zrvn_toom_interp16(mp_ptr r, mp_ptr r1, mp_ptr r3, mp_ptr r5, mp_ptr r7, 
   sub_in(r4 + n, m - n, p0, 2 * n);  // r4 = sum D(j)
 
   // Antisymmetric parts: r7 -> D1 - D7, r6 -> D2 - D6, r5 -> D5 - D3.
-  __zrvn_submul_1(r5, r6, m, 1028);
-  __zrvn_submul_1(r7, r5, m, 1300);
-  __zrvn_submul_1(r7, r6, m, 1052688);
-  __zrvn_divexact_limb_pi(r7, r7, m, 48070897875ull, BINV_48070897875, 0);
-  __zrvn_submul_1(r5, r7, m, 12567555);
+  mpn_submul_1(r5, r6, m, 1028);
+  mpn_submul_1(r7, r5, m, 1300);
+  mpn_submul_1(r7, r6, m, 1052688);
+  mpn_divexact_limb_pi(r7, r7, m, 48070897875ull, BINV_48070897875, 0);
+  mpn_submul_1(r5, r7, m, 12567555);
   divexact_signed(r5, m, 2835, BINV_2835, 6);
-  __zrvn_submul_1(r6, r7, m, 4095);
-  __zrvn_addmul_1(r6, r5, m, 240);
+  mpn_submul_1(r6, r7, m, 4095);
+  mpn_addmul_1(r6, r5, m, 240);
   divexact_signed(r6, m, 255, BINV_255, 2);
   // Symmetric parts: r1 -> D1 + D7, r2 -> D2 + D6, r3 -> D3 + D5.
   sub_lsh_n(r3, r4, m, 7);
   sub_lsh_n(r2, r4, m, 13);
-  __zrvn_submul_1(r2, r3, m, 400);
+  mpn_submul_1(r2, r3, m, 400);
   sub_lsh_n(r1, r4, m, 19);
-  __zrvn_submul_1(r1, r2, m, 1428);
-  __zrvn_submul_1(r1, r3, m, 112896);
-  __zrvn_divexact_limb_pi(r1, r1, m, 46591793325ull, BINV_46591793325, 0);
-  __zrvn_submul_1(r2, r1, m, 15181425);
-  __zrvn_divexact_limb_pi(r2, r2, m, 42525, BINV_42525, 4);
-  __zrvn_submul_1(r3, r1, m, 3969);
-  __zrvn_submul_1(r3, r2, m, 900);
-  __zrvn_divexact_limb_pi(r3, r3, m, 9, BINV_9, 4);
+  mpn_submul_1(r1, r2, m, 1428);
+  mpn_submul_1(r1, r3, m, 112896);
+  mpn_divexact_limb_pi(r1, r1, m, 46591793325ull, BINV_46591793325, 0);
+  mpn_submul_1(r2, r1, m, 15181425);
+  mpn_divexact_limb_pi(r2, r2, m, 42525, BINV_42525, 4);
+  mpn_submul_1(r3, r1, m, 3969);
+  mpn_submul_1(r3, r2, m, 900);
+  mpn_divexact_limb_pi(r3, r3, m, 9, BINV_9, 4);
   // r4 = D4;  then each pair split by a halving (top bit: the wrapped carry).
-  __zrvn_sub_n(r4, r4, r1, m);
-  __zrvn_sub_n(r4, r4, r3, m);
-  __zrvn_sub_n(r4, r4, r2, m);
-  __zrvn_rsh1add_n(r6, r2, r6, m);
+  mpn_sub_n(r4, r4, r1, m);
+  mpn_sub_n(r4, r4, r3, m);
+  mpn_sub_n(r4, r4, r2, m);
+  mpn_rsh1add_n(r6, r2, r6, m);
   r6[m - 1] &= LIMB_MAX >> 1;
-  __zrvn_sub_n(r2, r2, r6, m);
-  __zrvn_rsh1sub_n(r5, r3, r5, m);
+  mpn_sub_n(r2, r2, r6, m);
+  mpn_rsh1sub_n(r5, r3, r5, m);
   r5[m - 1] &= LIMB_MAX >> 1;
-  __zrvn_sub_n(r3, r3, r5, m);
-  __zrvn_rsh1add_n(r7, r1, r7, m);
+  mpn_sub_n(r3, r3, r5, m);
+  mpn_rsh1add_n(r7, r1, r7, m);
   r7[m - 1] &= LIMB_MAX >> 1;
-  __zrvn_sub_n(r1, r1, r7, m);
+  mpn_sub_n(r1, r1, r7, m);
 
   // D1 at n, D2 = r6 at 3n, D3 at 5n, D4 = r4 at 7n, D5 at 9n, D6 = r2 at
   // 11n, D7 at 13n (r6, r4, r2 in place), P(inf) at 15n.
-  __zrvn_zero(r + 2 * n, n);
-  __zrvn_zero(r + 6 * n + 1, n - 1);
-  __zrvn_zero(r + 10 * n + 1, n - 1);
+  mpn_zero(r + 2 * n, n);
+  mpn_zero(r + 6 * n + 1, n - 1);
+  mpn_zero(r + 10 * n + 1, n - 1);
   // Above D6: up to P(inf), or to the end when there is none.
-  __zrvn_zero(r + 14 * n + 1, (half ? 15 * n : rn) - (14 * n + 1));
+  mpn_zero(r + 14 * n + 1, (half ? 15 * n : rn) - (14 * n + 1));
   add_at(r, rn, n, r7, m);
   add_at(r, rn, 5 * n, r5, m);
   add_at(r, rn, 9 * n, r3, m);

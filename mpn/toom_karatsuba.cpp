@@ -36,28 +36,28 @@ namespace {
 // {r + 2n, rn - 2n} += c2 at limb 2n and c (a signed limb: -1 .. 3) at
 // limb 3n; the exact result guarantees both propagations stop inside r.
 inline void add_pending(mp_ptr r, mp_size_t n, mp_size_t rn, limb c2, limb c) {
-  if (c2) __zrvn_add_1(r + 2 * n, r + 2 * n, rn - 2 * n, c2);
+  if (c2) mpn_add_1(r + 2 * n, r + 2 * n, rn - 2 * n, c2);
   if (rn > 3 * n) {
     if (c == LIMB_MAX)
-      __zrvn_sub_1(r + 3 * n, r + 3 * n, rn - 3 * n, 1);
+      mpn_sub_1(r + 3 * n, r + 3 * n, rn - 3 * n, 1);
     else if (c)
-      __zrvn_add_1(r + 3 * n, r + 3 * n, rn - 3 * n, c);
+      mpn_add_1(r + 3 * n, r + 3 * n, rn - 3 * n, c);
   }
 }
 
 // Balanced n-limb product inside the 2-way recursion.
 inline void mul_n_rec(mp_ptr r, mp_srcptr a, mp_srcptr b, mp_size_t n, mp_ptr ws) {
   if (n >= MUL_KARATSUBA_MIN)
-    __zrvn_mul_karatsuba(r, a, n, b, n, ws);
+    mpn_mul_karatsuba(r, a, n, b, n, ws);
   else
-    __zrvn_mul_schoolbook(r, a, n, b, n);
+    mpn_mul_schoolbook(r, a, n, b, n);
 }
 
 inline void sqr_rec(mp_ptr r, mp_srcptr a, mp_size_t n, mp_ptr ws) {
   if (n >= SQR_KARATSUBA_MIN)
-    __zrvn_sqr_karatsuba(r, a, n, ws);
+    mpn_sqr_karatsuba(r, a, n, ws);
   else
-    __zrvn_sqr_schoolbook(r, a, n);
+    mpn_sqr_schoolbook(r, a, n);
 }
 
 }  // namespace
@@ -66,7 +66,7 @@ extern "C" {
 
 // {r, an+bn} = {a, an} * {b, bn}; an >= bn, with 1 <= bn - ceil(an/2) <=
 // floor(an/2).  Scratch: 2n limbs plus what the recursive products use.
-void __zrvn_mul_karatsuba(mp_ptr r, mp_srcptr a, mp_size_t an, mp_srcptr b, mp_size_t bn,
+void mpn_mul_karatsuba(mp_ptr r, mp_srcptr a, mp_size_t an, mp_srcptr b, mp_size_t bn,
                           mp_ptr scratch) noexcept {
   const mp_size_t s = an >> 1;
   const mp_size_t n = an - s;
@@ -85,11 +85,11 @@ void __zrvn_mul_karatsuba(mp_ptr r, mp_srcptr a, mp_size_t an, mp_srcptr b, mp_s
   mp_ptr vinf = r + 2 * n;
   if (s > t) {
     if (t < MUL_KARATSUBA_MIN)
-      __zrvn_mul_schoolbook(vinf, a1, s, b1, t);
+      mpn_mul_schoolbook(vinf, a1, s, b1, t);
     else if (4 * s < 5 * t)
-      __zrvn_mul_karatsuba(vinf, a1, s, b1, t, ws);
+      mpn_mul_karatsuba(vinf, a1, s, b1, t, ws);
     else
-      __zrvn_mul_toom3x2(vinf, a1, s, b1, t, ws);
+      mpn_mul_toom3x2(vinf, a1, s, b1, t, ws);
   } else {
     mul_n_rec(vinf, a1, b1, s, ws);
   }
@@ -97,18 +97,18 @@ void __zrvn_mul_karatsuba(mp_ptr r, mp_srcptr a, mp_size_t an, mp_srcptr b, mp_s
   mul_n_rec(r, a0, b0, n, ws);
 
   // Recombination (see the layout above).
-  limb c = __zrvn_add_n(r + 2 * n, r + 2 * n, r + n, n);
-  limb c2 = c + __zrvn_add_n(r + n, r + 2 * n, r, n);
-  if (s + t > n) c += __zrvn_add(r + 2 * n, r + 2 * n, n, r + 3 * n, s + t - n);
+  limb c = mpn_add_n(r + 2 * n, r + 2 * n, r + n, n);
+  limb c2 = c + mpn_add_n(r + n, r + 2 * n, r, n);
+  if (s + t > n) c += mpn_add(r + 2 * n, r + 2 * n, n, r + 3 * n, s + t - n);
   if (neg)
-    c += __zrvn_add_n(r + n, r + n, vm1, 2 * n);
+    c += mpn_add_n(r + n, r + n, vm1, 2 * n);
   else
-    c -= __zrvn_sub_n(r + n, r + n, vm1, 2 * n);
+    c -= mpn_sub_n(r + n, r + n, vm1, 2 * n);
   add_pending(r, n, an + bn, c2, c);
 }
 
 // {r, 2an} = {a, an}^2, an >= 2.  Scratch as for the product.
-void __zrvn_sqr_karatsuba(mp_ptr r, mp_srcptr a, mp_size_t an, mp_ptr scratch) noexcept {
+void mpn_sqr_karatsuba(mp_ptr r, mp_srcptr a, mp_size_t an, mp_ptr scratch) noexcept {
   const mp_size_t s = an >> 1;
   const mp_size_t n = an - s;
   ZRV_ASSERT(s >= 1);
@@ -121,10 +121,10 @@ void __zrvn_sqr_karatsuba(mp_ptr r, mp_srcptr a, mp_size_t an, mp_ptr scratch) n
   sqr_rec(r + 2 * n, a1, s, ws);
   sqr_rec(r, a0, n, ws);
 
-  limb c = __zrvn_add_n(r + 2 * n, r + 2 * n, r + n, n);
-  limb c2 = c + __zrvn_add_n(r + n, r + 2 * n, r, n);
-  if (2 * s > n) c += __zrvn_add(r + 2 * n, r + 2 * n, n, r + 3 * n, 2 * s - n);
-  c -= __zrvn_sub_n(r + n, r + n, vm1, 2 * n);
+  limb c = mpn_add_n(r + 2 * n, r + 2 * n, r + n, n);
+  limb c2 = c + mpn_add_n(r + n, r + 2 * n, r, n);
+  if (2 * s > n) c += mpn_add(r + 2 * n, r + 2 * n, n, r + 3 * n, 2 * s - n);
+  c -= mpn_sub_n(r + n, r + n, vm1, 2 * n);
   add_pending(r, n, 2 * an, c2, c);
 }
 

@@ -69,7 +69,7 @@ void add_or_sub(mpq_ptr r, mpq_srcptr a, mpq_srcptr b, aors_fn aors) {
   aors(t, t1, t);
   mpz_gcd(g, t, g);
   if (is_one(g)) {
-    __zrvz_set(mpq_numref(r), t);
+    mpz_set(mpq_numref(r), t);
     mpz_mul(mpq_denref(r), d2, t2);
   } else {
     mpz_divexact_by_gcd(mpq_numref(r), t, g);
@@ -82,8 +82,8 @@ void add_or_sub(mpq_ptr r, mpq_srcptr a, mpq_srcptr b, aors_fn aors) {
 
 extern "C" {
 
-void __zrvq_add(mpq_ptr r, mpq_srcptr a, mpq_srcptr b) noexcept { add_or_sub(r, a, b, __zrvz_add); }
+void mpq_add(mpq_ptr r, mpq_srcptr a, mpq_srcptr b) noexcept { add_or_sub(r, a, b, mpz_add); }
 
-void __zrvq_sub(mpq_ptr r, mpq_srcptr a, mpq_srcptr b) noexcept { add_or_sub(r, a, b, __zrvz_sub); }
+void mpq_sub(mpq_ptr r, mpq_srcptr a, mpq_srcptr b) noexcept { add_or_sub(r, a, b, mpz_sub); }
 
 }  // extern "C"

@@ -42,7 +42,7 @@ int cmp_parts(mpz_srcptr n1, mpz_srcptr d1, mpz_srcptr n2, mpz_srcptr d2) {
   int e = d2n == 1 && d2p[0] == 1;
   if (e && d1n == 1 && d1p[0] == 1) {
     if (n1n != n2n) return n1n > n2n ? sgn : -sgn;
-    int c = __zrvn_cmp(n1p, n2p, n1n);
+    int c = mpn_cmp(n1p, n2p, n1n);
     return sgn < 0 ? -c : c;
   }
 
@@ -67,24 +67,24 @@ int cmp_parts(mpz_srcptr n1, mpz_srcptr d1, mpz_srcptr n2, mpz_srcptr d2) {
   } else {
     mp_ptr t1 = ZRV_TMP_LIMBS(tmp, s1);
     if (n1n >= d2n)
-      __zrvn_mul(t1, n1p, n1n, d2p, d2n);
+      mpn_mul(t1, n1p, n1n, d2p, d2n);
     else
-      __zrvn_mul(t1, d2p, d2n, n1p, n1n);
+      mpn_mul(t1, d2p, d2n, n1p, n1n);
     p1 = t1;
     p1n = s1 - (t1[s1 - 1] == 0);
   }
   mp_ptr t2 = ZRV_TMP_LIMBS(tmp, s2);
   if (n2n >= d1n)
-    __zrvn_mul(t2, n2p, n2n, d1p, d1n);
+    mpn_mul(t2, n2p, n2n, d1p, d1n);
   else
-    __zrvn_mul(t2, d1p, d1n, n2p, n2n);
+    mpn_mul(t2, d1p, d1n, n2p, n2n);
   mp_size_t p2n = s2 - (t2[s2 - 1] == 0);
 
   int c;
   if (p1n != p2n)
     c = p1n > p2n ? 1 : -1;
   else
-    c = __zrvn_cmp(p1, t2, p1n);
+    c = mpn_cmp(p1, t2, p1n);
   return sgn < 0 ? -c : c;
 }
 
@@ -92,12 +92,12 @@ int cmp_parts(mpz_srcptr n1, mpz_srcptr d1, mpz_srcptr n2, mpz_srcptr d2) {
 
 extern "C" {
 
-int __zrvq_cmp(mpq_srcptr a, mpq_srcptr b) noexcept {
+int mpq_cmp(mpq_srcptr a, mpq_srcptr b) noexcept {
   return cmp_parts(mpq_numref(a), mpq_denref(a), mpq_numref(b), mpq_denref(b));
 }
 
 // a against the integer z, taken as z/1.
-int __zrvq_cmp_z(mpq_srcptr a, mpz_srcptr z) noexcept {
+int mpq_cmp_z(mpq_srcptr a, mpz_srcptr z) noexcept {
   mpz_struct one;
   one._mp_alloc = 0;
   one._mp_size = 1;
@@ -106,7 +106,7 @@ int __zrvq_cmp_z(mpq_srcptr a, mpz_srcptr z) noexcept {
 }
 
 // 1 when both parts are identical, size and limbs.
-int __zrvq_equal(mpq_srcptr a, mpq_srcptr b) noexcept {
+int mpq_equal(mpq_srcptr a, mpq_srcptr b) noexcept {
   mpz_srcptr n1 = mpq_numref(a), d1 = mpq_denref(a);
   mpz_srcptr n2 = mpq_numref(b), d2 = mpq_denref(b);
   if (n1->_mp_size != n2->_mp_size || d1->_mp_size != d2->_mp_size) return 0;

@@ -30,10 +30,10 @@ extern "C" {
 // failure is returned with the denominator untouched, otherwise the result
 // is that of parsing the denominator.  On failure the integer parser
 // leaves the part it rejected unchanged.
-int __zrvq_set_str(mpq_ptr q, const char *str, int base) noexcept {
+int mpq_set_str(mpq_ptr q, const char *str, int base) noexcept {
   const char *slash = std::strchr(str, '/');
   if (slash == nullptr) {
-    __zrvz_set_ui(mpq_denref(q), 1);
+    mpz_set_ui(mpq_denref(q), 1);
     return mpz_set_str(mpq_numref(q), str, base);
   }
   size_t len = static_cast<size_t>(slash - str);
@@ -54,7 +54,7 @@ int __zrvq_set_str(mpq_ptr q, const char *str, int base) noexcept {
 // floor(Y) + 1 digits, and the table's estimate is at least
 // floor(X + Y) - 1, so the digits exceed it by at most three; the sign,
 // the slash and the terminator take the other three.
-char *__zrvq_get_str(char *buf, int base, mpq_srcptr q) noexcept {
+char *mpq_get_str(char *buf, int base, mpq_srcptr q) noexcept {
   if (!base_supported(base)) return nullptr;
   mpz_srcptr num = mpq_numref(q), den = mpq_denref(q);
   size_t alloc = 0;
@@ -81,7 +81,7 @@ char *__zrvq_get_str(char *buf, int base, mpq_srcptr q) noexcept {
 // stream (standard output when null).  Returns the characters written, or
 // 0 when the stream reports an error or the base is not supported (nothing
 // is written then).
-size_t __zrvq_out_str(FILE *stream, int base, mpq_srcptr q) noexcept {
+size_t mpq_out_str(FILE *stream, int base, mpq_srcptr q) noexcept {
   if (!base_supported(base)) return 0;
   if (stream == nullptr) stream = stdout;
   size_t written = mpz_out_str(stream, base, mpq_numref(q));

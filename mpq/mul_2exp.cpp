@@ -31,7 +31,7 @@ void mul_or_div_2exp(mpq_ptr r, mpq_srcptr a, mp_bitcnt_t n, bool div) {
   mpz_ptr rdst = div ? mpq_numref(r) : mpq_denref(r);
 
   if (div && a->_mp_num._mp_size == 0) {
-    __zrvq_set_ui(r, 0, 1);
+    mpq_set_ui(r, 0, 1);
     return;
   }
 
@@ -52,11 +52,11 @@ void mul_or_div_2exp(mpq_ptr r, mpq_srcptr a, mp_bitcnt_t n, bool div) {
   rp = rsrc->_mp_d + skip;
   limb low = rp[0];
   if ((low & 1) != 0 || n == 0) {
-    if (dp != rp) __zrvn_copyi(dp, rp, rn);
+    if (dp != rp) mpn_copyi(dp, rp, rn);
   } else {
     unsigned s = low == 0 ? static_cast<unsigned>(n)
                           : static_cast<unsigned>(std::min<mp_bitcnt_t>(count_trailing_zeros(low), n));
-    __zrvn_rshift(dp, rp, rn, s);
+    mpn_rshift(dp, rp, rn, s);
     rn -= dp[rn - 1] == 0;
     n -= s;
   }
@@ -64,17 +64,17 @@ void mul_or_div_2exp(mpq_ptr r, mpq_srcptr a, mp_bitcnt_t n, bool div) {
 
   // 3. What is left of the power goes to the left part.
   if (n != 0)
-    __zrvz_mul_2exp(ldst, lsrc, n);
+    mpz_mul_2exp(ldst, lsrc, n);
   else
-    __zrvz_set(ldst, lsrc);
+    mpz_set(ldst, lsrc);
 }
 
 }  // namespace
 
 extern "C" {
 
-void __zrvq_mul_2exp(mpq_ptr r, mpq_srcptr a, mp_bitcnt_t n) noexcept { mul_or_div_2exp(r, a, n, false); }
+void mpq_mul_2exp(mpq_ptr r, mpq_srcptr a, mp_bitcnt_t n) noexcept { mul_or_div_2exp(r, a, n, false); }
 
-void __zrvq_div_2exp(mpq_ptr r, mpq_srcptr a, mp_bitcnt_t n) noexcept { mul_or_div_2exp(r, a, n, true); }
+void mpq_div_2exp(mpq_ptr r, mpq_srcptr a, mp_bitcnt_t n) noexcept { mul_or_div_2exp(r, a, n, true); }
 
 }  // extern "C"

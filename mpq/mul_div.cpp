@@ -56,7 +56,7 @@ void cross_reduced_product(mpq_ptr r, mpz_srcptr u1, mpz_srcptr u2, mpz_srcptr v
 
 extern "C" {
 
-void __zrvq_mul(mpq_ptr r, mpq_srcptr a, mpq_srcptr b) noexcept {
+void mpq_mul(mpq_ptr r, mpq_srcptr a, mpq_srcptr b) noexcept {
   mpz_srcptr n1 = mpq_numref(a), d1 = mpq_denref(a);
   mpz_srcptr n2 = mpq_numref(b), d2 = mpq_denref(b);
 
@@ -68,7 +68,7 @@ void __zrvq_mul(mpq_ptr r, mpq_srcptr a, mpq_srcptr b) noexcept {
   }
   if (n1->_mp_size == 0 || n2->_mp_size == 0) {
     // 2. A zero factor.
-    __zrvq_set_ui(r, 0, 1);
+    mpq_set_ui(r, 0, 1);
     return;
   }
 
@@ -77,7 +77,7 @@ void __zrvq_mul(mpq_ptr r, mpq_srcptr a, mpq_srcptr b) noexcept {
   cross_reduced_product(r, n1, d2, n2, d1);
 }
 
-void __zrvq_div(mpq_ptr r, mpq_srcptr a, mpq_srcptr b) noexcept {
+void mpq_div(mpq_ptr r, mpq_srcptr a, mpq_srcptr b) noexcept {
   mpz_srcptr n1 = mpq_numref(a), d1 = mpq_denref(a);
   mpz_srcptr n2 = mpq_numref(b), d2 = mpq_denref(b);
 
@@ -87,17 +87,17 @@ void __zrvq_div(mpq_ptr r, mpq_srcptr a, mpq_srcptr b) noexcept {
   // 2. The divisor is the destination: invert it in place and multiply.
   if (r == b) {
     if (a == b) {
-      __zrvq_set_ui(r, 1, 1);
+      mpq_set_ui(r, 1, 1);
       return;
     }
-    __zrvq_inv(r, r);
-    __zrvq_mul(r, r, a);
+    mpq_inv(r, r);
+    mpq_mul(r, r, a);
     return;
   }
 
   // 3. A zero dividend.
   if (n1->_mp_size == 0) {
-    __zrvq_set_ui(r, 0, 1);
+    mpq_set_ui(r, 0, 1);
     return;
   }
 
@@ -113,7 +113,7 @@ void __zrvq_div(mpq_ptr r, mpq_srcptr a, mpq_srcptr b) noexcept {
 // Brings arbitrary parts into canonical form: the sign moves to the
 // numerator and both parts are divided by their GCD.  A zero denominator
 // is a division by zero.
-void __zrvq_canonicalize(mpq_ptr q) noexcept {
+void mpq_canonicalize(mpq_ptr q) noexcept {
   mpz_ptr num = mpq_numref(q), den = mpq_denref(q);
   if (den->_mp_size == 0) __zrv_divide_by_zero();
   if (den->_mp_size < 0) {
@@ -121,7 +121,7 @@ void __zrvq_canonicalize(mpq_ptr q) noexcept {
     num->_mp_size = -num->_mp_size;
   }
   if (num->_mp_size == 0) {
-    __zrvq_set_ui(q, 0, 1);
+    mpq_set_ui(q, 0, 1);
     return;
   }
   TmpScope tmp;

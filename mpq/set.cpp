@@ -20,11 +20,11 @@ inline void copy_parts(mpq_ptr dst, mpq_srcptr src) {
   mpz_srcptr sn = mpq_numref(src), sd = mpq_denref(src);
   mp_size_t nn = ABSIZ(sn);
   mp_ptr dp = MPZ_ENSURE_ALLOC(dn, nn);
-  __zrvn_copyi(dp, sn->_mp_d, nn);
+  mpn_copyi(dp, sn->_mp_d, nn);
   mp_size_t dsize = sd->_mp_size;
   mp_size_t dl = dsize < 0 ? -dsize : dsize;
   dp = MPZ_ENSURE_ALLOC(dd, dl);
-  __zrvn_copyi(dp, sd->_mp_d, dl);
+  mpn_copyi(dp, sd->_mp_d, dl);
   dd->_mp_size = static_cast<int>(dsize);
 }
 
@@ -40,36 +40,36 @@ inline void set_limb(mpz_ptr z, limb v, int sign) {
 extern "C" {
 
 // The numerator owns nothing; the denominator owns one limb holding 1.
-void __zrvq_init(mpq_ptr q) noexcept {
-  __zrvz_init(mpq_numref(q));
-  __zrvz_init_set_ui(mpq_denref(q), 1);
+void mpq_init(mpq_ptr q) noexcept {
+  mpz_init(mpq_numref(q));
+  mpz_init_set_ui(mpq_denref(q), 1);
 }
 
-void __zrvq_clear(mpq_ptr q) noexcept {
-  __zrvz_clear(mpq_numref(q));
-  __zrvz_clear(mpq_denref(q));
+void mpq_clear(mpq_ptr q) noexcept {
+  mpz_clear(mpq_numref(q));
+  mpz_clear(mpq_denref(q));
 }
 
-void __zrvq_set(mpq_ptr dst, mpq_srcptr src) noexcept {
+void mpq_set(mpq_ptr dst, mpq_srcptr src) noexcept {
   if (dst == src) return;
   copy_parts(dst, src);
   dst->_mp_num._mp_size = src->_mp_num._mp_size;
 }
 
-void __zrvq_neg(mpq_ptr dst, mpq_srcptr src) noexcept {
+void mpq_neg(mpq_ptr dst, mpq_srcptr src) noexcept {
   int nsize = src->_mp_num._mp_size;
   if (dst != src) copy_parts(dst, src);
   dst->_mp_num._mp_size = -nsize;
 }
 
-void __zrvq_abs(mpq_ptr dst, mpq_srcptr src) noexcept {
+void mpq_abs(mpq_ptr dst, mpq_srcptr src) noexcept {
   int nsize = src->_mp_num._mp_size;
   if (dst != src) copy_parts(dst, src);
   dst->_mp_num._mp_size = nsize < 0 ? -nsize : nsize;
 }
 
 // q = n/d as given; n = 0 gives 0/1, d = 0 stores a zero denominator.
-void __zrvq_set_ui(mpq_ptr q, unsigned long n, unsigned long d) noexcept {
+void mpq_set_ui(mpq_ptr q, unsigned long n, unsigned long d) noexcept {
   if (n == 0) {
     q->_mp_num._mp_size = 0;
     d = 1;
@@ -81,9 +81,9 @@ void __zrvq_set_ui(mpq_ptr q, unsigned long n, unsigned long d) noexcept {
   q->_mp_den._mp_size = d != 0;
 }
 
-void __zrvq_set_si(mpq_ptr q, long n, unsigned long d) noexcept {
+void mpq_set_si(mpq_ptr q, long n, unsigned long d) noexcept {
   if (n == 0) {
-    __zrvq_set_ui(q, 0, 1);
+    mpq_set_ui(q, 0, 1);
     return;
   }
   limb mag = n < 0 ? -static_cast<limb>(n) : static_cast<limb>(n);
@@ -94,15 +94,15 @@ void __zrvq_set_si(mpq_ptr q, long n, unsigned long d) noexcept {
 }
 
 // q = z/1.
-void __zrvq_set_z(mpq_ptr q, mpz_srcptr z) noexcept {
-  __zrvz_set(mpq_numref(q), z);
+void mpq_set_z(mpq_ptr q, mpz_srcptr z) noexcept {
+  mpz_set(mpq_numref(q), z);
   mp_ptr p = MPZ_ENSURE_ALLOC(mpq_denref(q), 1);
   p[0] = 1;
   q->_mp_den._mp_size = 1;
 }
 
 // Exchanges allocation counts, sizes and limb pointers of both parts.
-void __zrvq_swap(mpq_ptr a, mpq_ptr b) noexcept {
+void mpq_swap(mpq_ptr a, mpq_ptr b) noexcept {
   mpq_struct t = *a;
   *a = *b;
   *b = t;
@@ -110,7 +110,7 @@ void __zrvq_swap(mpq_ptr a, mpq_ptr b) noexcept {
 
 // r = 1/a.  The parts exchange places (limb blocks and all when r is a);
 // the sign stays with the numerator.
-void __zrvq_inv(mpq_ptr r, mpq_srcptr a) noexcept {
+void mpq_inv(mpq_ptr r, mpq_srcptr a) noexcept {
   int nsize = a->_mp_num._mp_size;
   if (nsize == 0) __zrv_divide_by_zero();
   if (r == a) {
@@ -118,8 +118,8 @@ void __zrvq_inv(mpq_ptr r, mpq_srcptr a) noexcept {
     r->_mp_num = r->_mp_den;
     r->_mp_den = t;
   } else {
-    __zrvz_set(mpq_numref(r), mpq_denref(a));
-    __zrvz_set(mpq_denref(r), mpq_numref(a));
+    mpz_set(mpq_numref(r), mpq_denref(a));
+    mpz_set(mpq_denref(r), mpq_numref(a));
   }
   if (nsize < 0) {
     r->_mp_num._mp_size = -r->_mp_num._mp_size;

@@ -24,17 +24,17 @@ inline void add_signed(mpz_ptr w, mpz_srcptr u, mpz_srcptr v, mp_size_t vsize) {
   mp_srcptr up = u->_mp_d, vp = v->_mp_d;
   mp_size_t wsize;
   if ((usize ^ vsize) >= 0) {
-    limb c = __zrvn_add(wp, up, an, vp, bn);
+    limb c = mpn_add(wp, up, an, vp, bn);
     wp[an] = c;
     wsize = an + static_cast<mp_size_t>(c);
   } else if (an != bn) {
-    __zrvn_sub(wp, up, an, vp, bn);
+    mpn_sub(wp, up, an, vp, bn);
     wsize = normalize(wp, an);
-  } else if (__zrvn_cmp(up, vp, an) < 0) {
-    __zrvn_sub_n(wp, vp, up, an);
+  } else if (mpn_cmp(up, vp, an) < 0) {
+    mpn_sub_n(wp, vp, up, an);
     wsize = -normalize(wp, an);
   } else {
-    __zrvn_sub_n(wp, up, vp, an);
+    mpn_sub_n(wp, up, vp, an);
     wsize = normalize(wp, an);
   }
   w->_mp_size = static_cast<int>(usize >= 0 ? wsize : -wsize);
@@ -44,11 +44,11 @@ inline void add_signed(mpz_ptr w, mpz_srcptr u, mpz_srcptr v, mp_size_t vsize) {
 
 extern "C" {
 
-void __zrvz_add(mpz_ptr w, mpz_srcptr u, mpz_srcptr v) noexcept { add_signed(w, u, v, v->_mp_size); }
+void mpz_add(mpz_ptr w, mpz_srcptr u, mpz_srcptr v) noexcept { add_signed(w, u, v, v->_mp_size); }
 
-void __zrvz_sub(mpz_ptr w, mpz_srcptr u, mpz_srcptr v) noexcept { add_signed(w, u, v, -mp_size_t(v->_mp_size)); }
+void mpz_sub(mpz_ptr w, mpz_srcptr u, mpz_srcptr v) noexcept { add_signed(w, u, v, -mp_size_t(v->_mp_size)); }
 
-void __zrvz_add_ui(mpz_ptr w, mpz_srcptr u, unsigned long v) noexcept {
+void mpz_add_ui(mpz_ptr w, mpz_srcptr u, unsigned long v) noexcept {
   mp_size_t usize = u->_mp_size;
   if (usize == 0) {
     mp_ptr wp = MPZ_ENSURE_ALLOC(w, 1);
@@ -60,19 +60,19 @@ void __zrvz_add_ui(mpz_ptr w, mpz_srcptr u, unsigned long v) noexcept {
   mp_ptr wp = MPZ_ENSURE_ALLOC(w, a + 1);
   mp_srcptr up = u->_mp_d;
   if (usize > 0) {
-    limb c = __zrvn_add_1(wp, up, a, v);
+    limb c = mpn_add_1(wp, up, a, v);
     wp[a] = c;
     w->_mp_size = static_cast<int>(a + c);
   } else if (a == 1 && up[0] < v) {
     wp[0] = v - up[0];
     w->_mp_size = 1;
   } else {
-    __zrvn_sub_1(wp, up, a, v);
+    mpn_sub_1(wp, up, a, v);
     w->_mp_size = static_cast<int>(-(a - (wp[a - 1] == 0)));
   }
 }
 
-void __zrvz_sub_ui(mpz_ptr w, mpz_srcptr u, unsigned long v) noexcept {
+void mpz_sub_ui(mpz_ptr w, mpz_srcptr u, unsigned long v) noexcept {
   mp_size_t usize = u->_mp_size;
   if (usize == 0) {
     mp_ptr wp = MPZ_ENSURE_ALLOC(w, 1);
@@ -84,14 +84,14 @@ void __zrvz_sub_ui(mpz_ptr w, mpz_srcptr u, unsigned long v) noexcept {
   mp_ptr wp = MPZ_ENSURE_ALLOC(w, a + 1);
   mp_srcptr up = u->_mp_d;
   if (usize < 0) {
-    limb c = __zrvn_add_1(wp, up, a, v);
+    limb c = mpn_add_1(wp, up, a, v);
     wp[a] = c;
     w->_mp_size = static_cast<int>(-(a + c));
   } else if (a == 1 && up[0] < v) {
     wp[0] = v - up[0];
     w->_mp_size = -1;
   } else {
-    __zrvn_sub_1(wp, up, a, v);
+    mpn_sub_1(wp, up, a, v);
     w->_mp_size = static_cast<int>(a - (wp[a - 1] == 0));
   }
 }

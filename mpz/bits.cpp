@@ -46,7 +46,7 @@ inline mp_bitcnt_t bit_index(mp_size_t k, limb x) {
 
 extern "C" {
 
-void __zrvz_setbit(mpz_ptr x, mp_bitcnt_t bit) noexcept {
+void mpz_setbit(mpz_ptr x, mp_bitcnt_t bit) noexcept {
   mp_size_t k = static_cast<mp_size_t>(bit / 64);
   limb mask = limb(1) << (bit % 64);
   mp_size_t size = x->_mp_size;
@@ -56,7 +56,7 @@ void __zrvz_setbit(mpz_ptr x, mp_bitcnt_t bit) noexcept {
       x->_mp_d[k] |= mask;
     } else {
       mp_ptr p = MPZ_ENSURE_ALLOC(x, k + 1);
-      __zrvn_zero(p + size, k - size);
+      mpn_zero(p + size, k - size);
       p[k] = mask;
       x->_mp_size = static_cast<int>(k + 1);
     }
@@ -79,12 +79,12 @@ void __zrvz_setbit(mpz_ptr x, mp_bitcnt_t bit) noexcept {
   } else {
     // Below z the bits of x are 0: x + 2^bit, so |x| - 2^bit; the borrow
     // runs up to limb z and may empty the top limb.
-    mpn_decr_u(p + k, mask);
+    decr_u(p + k, mask);
     x->_mp_size = static_cast<int>(-(n - (p[n - 1] == 0)));
   }
 }
 
-void __zrvz_clrbit(mpz_ptr x, mp_bitcnt_t bit) noexcept {
+void mpz_clrbit(mpz_ptr x, mp_bitcnt_t bit) noexcept {
   mp_size_t k = static_cast<mp_size_t>(bit / 64);
   limb mask = limb(1) << (bit % 64);
   mp_size_t size = x->_mp_size;
@@ -103,7 +103,7 @@ void __zrvz_clrbit(mpz_ptr x, mp_bitcnt_t bit) noexcept {
   if (k >= n) {
     // A sign bit: |x| + 2^bit, with the new bit above every limb of |x|.
     mp_ptr p = MPZ_ENSURE_ALLOC(x, k + 1);
-    __zrvn_zero(p + n, k - n);
+    mpn_zero(p + n, k - n);
     p[k] = mask;
     x->_mp_size = static_cast<int>(-(k + 1));
     return;
@@ -121,14 +121,14 @@ void __zrvz_clrbit(mpz_ptr x, mp_bitcnt_t bit) noexcept {
     if (v == 0) {
       p = MPZ_ENSURE_ALLOC(x, n + 1);
       p[n] = 0;
-      mpn_incr_u(p + k + 1, 1);
+      incr_u(p + k + 1, 1);
       x->_mp_size = static_cast<int>(-(n + static_cast<mp_size_t>(p[n])));
     }
   }
   // k < z: the bit of x is already 0.
 }
 
-int __zrvz_tstbit(mpz_srcptr x, mp_bitcnt_t bit) noexcept {
+int mpz_tstbit(mpz_srcptr x, mp_bitcnt_t bit) noexcept {
   mp_size_t k = static_cast<mp_size_t>(bit / 64);
   unsigned s = static_cast<unsigned>(bit % 64);
   mp_size_t size = x->_mp_size;
@@ -140,7 +140,7 @@ int __zrvz_tstbit(mpz_srcptr x, mp_bitcnt_t bit) noexcept {
   return static_cast<int>((w >> s) & 1);
 }
 
-mp_bitcnt_t __zrvz_scan0(mpz_srcptr x, mp_bitcnt_t start) noexcept {
+mp_bitcnt_t mpz_scan0(mpz_srcptr x, mp_bitcnt_t start) noexcept {
   mp_size_t k = static_cast<mp_size_t>(start / 64);
   unsigned s = static_cast<unsigned>(start % 64);
   mp_size_t size = x->_mp_size;
@@ -173,7 +173,7 @@ mp_bitcnt_t __zrvz_scan0(mpz_srcptr x, mp_bitcnt_t start) noexcept {
   return bit_index(k, w);
 }
 
-mp_bitcnt_t __zrvz_scan1(mpz_srcptr x, mp_bitcnt_t start) noexcept {
+mp_bitcnt_t mpz_scan1(mpz_srcptr x, mp_bitcnt_t start) noexcept {
   mp_size_t k = static_cast<mp_size_t>(start / 64);
   unsigned s = static_cast<unsigned>(start % 64);
   mp_size_t size = x->_mp_size;
@@ -216,13 +216,13 @@ mp_bitcnt_t __zrvz_scan1(mpz_srcptr x, mp_bitcnt_t start) noexcept {
   return bit_index(k, ~w);
 }
 
-mp_bitcnt_t __zrvz_popcount(mpz_srcptr x) noexcept {
+mp_bitcnt_t mpz_popcount(mpz_srcptr x) noexcept {
   mp_size_t size = x->_mp_size;
   if (size < 0) return ALL_ONES;
-  return __zrvn_popcount(x->_mp_d, size);
+  return mpn_popcount(x->_mp_d, size);
 }
 
-mp_bitcnt_t __zrvz_hamdist(mpz_srcptr a, mpz_srcptr b) noexcept {
+mp_bitcnt_t mpz_hamdist(mpz_srcptr a, mpz_srcptr b) noexcept {
   mp_size_t as = a->_mp_size, bs = b->_mp_size;
   if ((as < 0) != (bs < 0)) return ALL_ONES;
   mp_srcptr ap = a->_mp_d, bp = b->_mp_d;
@@ -232,7 +232,7 @@ mp_bitcnt_t __zrvz_hamdist(mpz_srcptr a, mpz_srcptr b) noexcept {
       std::swap(ap, bp);
       std::swap(as, bs);
     }
-    return __zrvn_hamdist(ap, bp, bs) + __zrvn_popcount(ap + bs, as - bs);
+    return mpn_hamdist(ap, bp, bs) + mpn_popcount(ap + bs, as - bs);
   }
 
   // Both negative: the sign bits agree, so the distance is that of
@@ -267,10 +267,10 @@ mp_bitcnt_t __zrvz_hamdist(mpz_srcptr a, mpz_srcptr b) noexcept {
   }
   // Above both lowest non-zero limbs m(a) and m(b) are a's and b's limbs.
   mp_size_t common = std::min(an, bn);
-  if (p < common) count += __zrvn_hamdist(ap + p, bp + p, common - p);
+  if (p < common) count += mpn_hamdist(ap + p, bp + p, common - p);
   p = std::max(p, common);
-  if (an > p) count += __zrvn_popcount(ap + p, an - p);
-  if (bn > p) count += __zrvn_popcount(bp + p, bn - p);
+  if (an > p) count += mpn_popcount(ap + p, an - p);
+  if (bn > p) count += mpn_popcount(bp + p, bn - p);
   return count;
 }
 

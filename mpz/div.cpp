@@ -34,7 +34,7 @@ using namespace zrv;
 namespace {
 
 inline mp_ptr tmp_copy(mp_ptr dst, mp_srcptr src, mp_size_t n) {
-  __zrvn_copyi(dst, src, n);
+  mpn_copyi(dst, src, n);
   return dst;
 }
 
@@ -63,11 +63,11 @@ void round_div(mpz_ptr q, mpz_ptr r, mpz_srcptr n, mpz_srcptr d, int dir) {
   if (!toward) {
     // Truncation already rounds this way.
     if (q == nullptr)
-      __zrvz_tdiv_r(r, n, d);
+      mpz_tdiv_r(r, n, d);
     else if (r == nullptr)
-      __zrvz_tdiv_q(q, n, d);
+      mpz_tdiv_q(q, n, d);
     else
-      __zrvz_tdiv_qr(q, r, n, d);
+      mpz_tdiv_qr(q, r, n, d);
     return;
   }
 
@@ -78,25 +78,25 @@ void round_div(mpz_ptr q, mpz_ptr r, mpz_srcptr n, mpz_srcptr d, int dir) {
 
   mpz_struct rt;
   if (q == nullptr) {
-    __zrvz_tdiv_r(r, n, d);
+    mpz_tdiv_r(r, n, d);
   } else if (r == nullptr) {
     // The remainder decides the adjustment: divide into a temporary that
     // is large enough for it (it never reaches the allocator).
     mp_size_t cap = std::max<mp_size_t>(std::min(nl, dl), 1);
     rt = tmp_record(ZRV_TMP_LIMBS(tmp, cap), cap);
-    __zrvz_tdiv_qr(q, &rt, n, d);
+    mpz_tdiv_qr(q, &rt, n, d);
   } else {
-    __zrvz_tdiv_qr(q, r, n, d);
+    mpz_tdiv_qr(q, r, n, d);
   }
 
   mpz_srcptr rem = r != nullptr ? r : &rt;
   if (rem->_mp_size == 0) return;  // exact: nothing to adjust
   if (dir < 0) {
-    if (q != nullptr) __zrvz_sub_ui(q, q, 1);
-    if (r != nullptr) __zrvz_add(r, r, &dview);
+    if (q != nullptr) mpz_sub_ui(q, q, 1);
+    if (r != nullptr) mpz_add(r, r, &dview);
   } else {
-    if (q != nullptr) __zrvz_add_ui(q, q, 1);
-    if (r != nullptr) __zrvz_sub(r, r, &dview);
+    if (q != nullptr) mpz_add_ui(q, q, 1);
+    if (r != nullptr) mpz_sub(r, r, &dview);
   }
 }
 
@@ -105,7 +105,7 @@ void round_div(mpz_ptr q, mpz_ptr r, mpz_srcptr n, mpz_srcptr d, int dir) {
 extern "C" {
 
 // q = n / d rounded toward zero.
-void __zrvz_tdiv_q(mpz_ptr q, mpz_srcptr n, mpz_srcptr d) noexcept {
+void mpz_tdiv_q(mpz_ptr q, mpz_srcptr n, mpz_srcptr d) noexcept {
   mp_size_t ns = n->_mp_size, ds = d->_mp_size;
   mp_size_t nl = ns < 0 ? -ns : ns, dl = ds < 0 ? -ds : ds;
   if (dl == 0) __zrv_divide_by_zero();
@@ -123,19 +123,19 @@ void __zrvz_tdiv_q(mpz_ptr q, mpz_srcptr n, mpz_srcptr d) noexcept {
   mp_ptr scratch = ZRV_TMP_LIMBS(tmp, nl + 1);
   mp_srcptr np = n->_mp_d;
   if (np == qp) np = tmp_copy(scratch, np, nl);
-  __zrvn_div_q(qp, np, nl, dp, dl, scratch);
+  mpn_div_q(qp, np, nl, dp, dl, scratch);
   ql -= qp[ql - 1] == 0;
   q->_mp_size = static_cast<int>((ns ^ ds) < 0 ? -ql : ql);
 }
 
 // r = n - d * trunc(n / d); r has n's sign.
-void __zrvz_tdiv_r(mpz_ptr r, mpz_srcptr n, mpz_srcptr d) noexcept {
+void mpz_tdiv_r(mpz_ptr r, mpz_srcptr n, mpz_srcptr d) noexcept {
   mp_size_t ns = n->_mp_size, ds = d->_mp_size;
   mp_size_t nl = ns < 0 ? -ns : ns, dl = ds < 0 ? -ds : ds;
   if (dl == 0) __zrv_divide_by_zero();
   mp_size_t ql = nl - dl + 1;
   if (ql <= 0) {
-    if (r != n) __zrvz_set(r, n);
+    if (r != n) mpz_set(r, n);
     return;
   }
   mp_ptr rp = MPZ_ENSURE_ALLOC(r, dl);
@@ -144,13 +144,13 @@ void __zrvz_tdiv_r(mpz_ptr r, mpz_srcptr n, mpz_srcptr d) noexcept {
   mp_srcptr dp = d->_mp_d, np = n->_mp_d;
   if (dp == rp) dp = tmp_copy(ZRV_TMP_LIMBS(tmp, dl), dp, dl);
   if (np == rp) np = tmp_copy(ZRV_TMP_LIMBS(tmp, nl), np, nl);
-  __zrvn_tdiv_qr(qp, rp, 0, np, nl, dp, dl);
+  mpn_tdiv_qr(qp, rp, 0, np, nl, dp, dl);
   mp_size_t rl = normalize(rp, dl);
   r->_mp_size = static_cast<int>(ns < 0 ? -rl : rl);
 }
 
 // q = trunc(n / d), r = n - q * d; q and r must be different records.
-void __zrvz_tdiv_qr(mpz_ptr q, mpz_ptr r, mpz_srcptr n, mpz_srcptr d) noexcept {
+void mpz_tdiv_qr(mpz_ptr q, mpz_ptr r, mpz_srcptr n, mpz_srcptr d) noexcept {
   ZRV_ASSERT_ALWAYS(q != r);
   mp_size_t ns = n->_mp_size, ds = d->_mp_size;
   mp_size_t nl = ns < 0 ? -ns : ns, dl = ds < 0 ? -ds : ds;
@@ -158,7 +158,7 @@ void __zrvz_tdiv_qr(mpz_ptr q, mpz_ptr r, mpz_srcptr n, mpz_srcptr d) noexcept {
   mp_size_t ql = nl - dl + 1;
   if (ql <= 0) {
     // |n| < |d|: the remainder is n itself (set before q, which may be n).
-    if (r != n) __zrvz_set(r, n);
+    if (r != n) mpz_set(r, n);
     q->_mp_size = 0;
     return;
   }
@@ -168,29 +168,29 @@ void __zrvz_tdiv_qr(mpz_ptr q, mpz_ptr r, mpz_srcptr n, mpz_srcptr d) noexcept {
   mp_srcptr dp = d->_mp_d, np = n->_mp_d;
   if (dp == qp || dp == rp) dp = tmp_copy(ZRV_TMP_LIMBS(tmp, dl), dp, dl);
   if (np == qp || np == rp) np = tmp_copy(ZRV_TMP_LIMBS(tmp, nl), np, nl);
-  __zrvn_tdiv_qr(qp, rp, 0, np, nl, dp, dl);
+  mpn_tdiv_qr(qp, rp, 0, np, nl, dp, dl);
   ql -= qp[ql - 1] == 0;
   mp_size_t rl = normalize(rp, dl);
   q->_mp_size = static_cast<int>((ns ^ ds) < 0 ? -ql : ql);
   r->_mp_size = static_cast<int>(ns < 0 ? -rl : rl);
 }
 
-void __zrvz_fdiv_q(mpz_ptr q, mpz_srcptr n, mpz_srcptr d) noexcept { round_div(q, nullptr, n, d, -1); }
-void __zrvz_fdiv_r(mpz_ptr r, mpz_srcptr n, mpz_srcptr d) noexcept { round_div(nullptr, r, n, d, -1); }
-void __zrvz_fdiv_qr(mpz_ptr q, mpz_ptr r, mpz_srcptr n, mpz_srcptr d) noexcept {
+void mpz_fdiv_q(mpz_ptr q, mpz_srcptr n, mpz_srcptr d) noexcept { round_div(q, nullptr, n, d, -1); }
+void mpz_fdiv_r(mpz_ptr r, mpz_srcptr n, mpz_srcptr d) noexcept { round_div(nullptr, r, n, d, -1); }
+void mpz_fdiv_qr(mpz_ptr q, mpz_ptr r, mpz_srcptr n, mpz_srcptr d) noexcept {
   ZRV_ASSERT_ALWAYS(q != r);
   round_div(q, r, n, d, -1);
 }
 
-void __zrvz_cdiv_q(mpz_ptr q, mpz_srcptr n, mpz_srcptr d) noexcept { round_div(q, nullptr, n, d, 1); }
-void __zrvz_cdiv_r(mpz_ptr r, mpz_srcptr n, mpz_srcptr d) noexcept { round_div(nullptr, r, n, d, 1); }
-void __zrvz_cdiv_qr(mpz_ptr q, mpz_ptr r, mpz_srcptr n, mpz_srcptr d) noexcept {
+void mpz_cdiv_q(mpz_ptr q, mpz_srcptr n, mpz_srcptr d) noexcept { round_div(q, nullptr, n, d, 1); }
+void mpz_cdiv_r(mpz_ptr r, mpz_srcptr n, mpz_srcptr d) noexcept { round_div(nullptr, r, n, d, 1); }
+void mpz_cdiv_qr(mpz_ptr q, mpz_ptr r, mpz_srcptr n, mpz_srcptr d) noexcept {
   ZRV_ASSERT_ALWAYS(q != r);
   round_div(q, r, n, d, 1);
 }
 
 // r = n mod |d|, in 0 .. |d| - 1.
-void __zrvz_mod(mpz_ptr r, mpz_srcptr n, mpz_srcptr d) noexcept {
+void mpz_mod(mpz_ptr r, mpz_srcptr n, mpz_srcptr d) noexcept {
   mp_size_t dl = ABSIZ(d);
   TmpScope tmp;
   // A non-negative view of d; its limbs are copied when r is d, since the
@@ -200,8 +200,8 @@ void __zrvz_mod(mpz_ptr r, mpz_srcptr n, mpz_srcptr d) noexcept {
   view._mp_size = static_cast<int>(dl);
   view._mp_d = d->_mp_d;
   if (r == d && dl > 0) view._mp_d = tmp_copy(ZRV_TMP_LIMBS(tmp, dl), d->_mp_d, dl);
-  __zrvz_tdiv_r(r, n, &view);
-  if (r->_mp_size < 0) __zrvz_add(r, r, &view);
+  mpz_tdiv_r(r, n, &view);
+  if (r->_mp_size < 0) mpz_add(r, r, &view);
 }
 
 }  // extern "C"

@@ -47,11 +47,11 @@ bool low_bits_nonzero(mp_srcptr p, mp_size_t n, mp_bitcnt_t cnt) {
 void round_q_2exp(mpz_ptr q, mpz_srcptr n, mp_bitcnt_t cnt, int dir) {
   mp_size_t ns = n->_mp_size;
   bool bump = ns != 0 && (ns < 0) == (dir < 0) && low_bits_nonzero(n->_mp_d, ns < 0 ? -ns : ns, cnt);
-  __zrvz_tdiv_q_2exp(q, n, cnt);
+  mpz_tdiv_q_2exp(q, n, cnt);
   if (!bump) return;
   mp_size_t ql = ABSIZ(q);
   mp_ptr qp = MPZ_ENSURE_ALLOC(q, ql + 1);
-  limb c = ql > 0 ? __zrvn_add_1(qp, qp, ql, 1) : 1;
+  limb c = ql > 0 ? mpn_add_1(qp, qp, ql, 1) : 1;
   qp[ql] = c;
   ql += static_cast<mp_size_t>(c);
   q->_mp_size = static_cast<int>(ns < 0 ? -ql : ql);
@@ -73,12 +73,12 @@ void round_r_2exp(mpz_ptr r, mpz_srcptr n, mp_bitcnt_t cnt, int dir) {
   if ((ns < 0) != (dir < 0)) {
     // n's sign is not the rounding's: the low cnt bits of |n|, n's sign.
     if (kb >= static_cast<mp_bitcnt_t>(a)) {  // every bit of |n| is low
-      if (r != n) __zrvz_set(r, n);
+      if (r != n) mpz_set(r, n);
       return;
     }
     k = static_cast<mp_size_t>(kb);
     rp = MPZ_ENSURE_ALLOC(r, k + 1);
-    if (r != n) __zrvn_copyi(rp, n->_mp_d, k + 1);
+    if (r != n) mpn_copyi(rp, n->_mp_d, k + 1);
   } else {
     // The signs agree: 2^cnt minus the low bits, opposite sign, or 0.
     if (kb < static_cast<mp_bitcnt_t>(a) && !low_bits_nonzero(n->_mp_d, a, cnt)) {
@@ -90,7 +90,7 @@ void round_r_2exp(mpz_ptr r, mpz_srcptr n, mp_bitcnt_t cnt, int dir) {
     k = static_cast<mp_size_t>(kb);
     rp = MPZ_ENSURE_ALLOC(r, k + 1);
     mp_size_t m = std::min(a, k + 1);
-    __zrvn_neg(rp, n->_mp_d, m);  // rp may be n's limbs (same direction)
+    mpn_neg(rp, n->_mp_d, m);  // rp may be n's limbs (same direction)
     for (mp_size_t i = m; i <= k; ++i) rp[i] = LIMB_MAX;
     ns = -ns;
   }
@@ -119,7 +119,7 @@ inline mp_size_t lowest_nonzero(mp_srcptr p, mp_size_t n) {
 extern "C" {
 
 // q = n / 2^cnt rounded toward zero.
-void __zrvz_tdiv_q_2exp(mpz_ptr q, mpz_srcptr n, mp_bitcnt_t cnt) noexcept {
+void mpz_tdiv_q_2exp(mpz_ptr q, mpz_srcptr n, mp_bitcnt_t cnt) noexcept {
   mp_size_t ns = n->_mp_size;
   mp_size_t nl = ns < 0 ? -ns : ns;
   mp_bitcnt_t k = cnt / 64;
@@ -132,19 +132,19 @@ void __zrvz_tdiv_q_2exp(mpz_ptr q, mpz_srcptr n, mp_bitcnt_t cnt) noexcept {
   mp_srcptr np = n->_mp_d + k;  // q may be n: it starts below the source
   unsigned s = static_cast<unsigned>(cnt % 64);
   if (s != 0) {
-    __zrvn_rshift(qp, np, m, s);
+    mpn_rshift(qp, np, m, s);
     m -= qp[m - 1] == 0;
   } else {
-    __zrvn_copyi(qp, np, m);
+    mpn_copyi(qp, np, m);
   }
   q->_mp_size = static_cast<int>(ns < 0 ? -m : m);
 }
 
-void __zrvz_fdiv_q_2exp(mpz_ptr q, mpz_srcptr n, mp_bitcnt_t cnt) noexcept { round_q_2exp(q, n, cnt, -1); }
-void __zrvz_cdiv_q_2exp(mpz_ptr q, mpz_srcptr n, mp_bitcnt_t cnt) noexcept { round_q_2exp(q, n, cnt, 1); }
+void mpz_fdiv_q_2exp(mpz_ptr q, mpz_srcptr n, mp_bitcnt_t cnt) noexcept { round_q_2exp(q, n, cnt, -1); }
+void mpz_cdiv_q_2exp(mpz_ptr q, mpz_srcptr n, mp_bitcnt_t cnt) noexcept { round_q_2exp(q, n, cnt, 1); }
 
 // r = sign(n) * (|n| mod 2^cnt).
-void __zrvz_tdiv_r_2exp(mpz_ptr r, mpz_srcptr n, mp_bitcnt_t cnt) noexcept {
+void mpz_tdiv_r_2exp(mpz_ptr r, mpz_srcptr n, mp_bitcnt_t cnt) noexcept {
   mp_size_t ns = n->_mp_size;
   mp_size_t a = ns < 0 ? -ns : ns;
   mp_bitcnt_t kb = cnt / 64;
@@ -156,28 +156,28 @@ void __zrvz_tdiv_r_2exp(mpz_ptr r, mpz_srcptr n, mp_bitcnt_t cnt) noexcept {
       rl = k + 1;
       mp_ptr rp = MPZ_ENSURE_ALLOC(r, rl);
       rp[k] = x;
-      if (r != n) __zrvn_copyi(rp, n->_mp_d, k);
+      if (r != n) mpn_copyi(rp, n->_mp_d, k);
     } else {
       rl = normalize(n->_mp_d, k);
       mp_ptr rp = MPZ_ENSURE_ALLOC(r, rl);
-      if (r != n) __zrvn_copyi(rp, n->_mp_d, rl);
+      if (r != n) mpn_copyi(rp, n->_mp_d, rl);
     }
   } else {
     rl = a;  // every bit of |n| is below 2^cnt
     mp_ptr rp = MPZ_ENSURE_ALLOC(r, rl);
-    if (r != n) __zrvn_copyi(rp, n->_mp_d, rl);
+    if (r != n) mpn_copyi(rp, n->_mp_d, rl);
   }
   r->_mp_size = static_cast<int>(ns < 0 ? -rl : rl);
 }
 
 // r = n mod 2^cnt, in 0 .. 2^cnt - 1.
-void __zrvz_fdiv_r_2exp(mpz_ptr r, mpz_srcptr n, mp_bitcnt_t cnt) noexcept { round_r_2exp(r, n, cnt, -1); }
+void mpz_fdiv_r_2exp(mpz_ptr r, mpz_srcptr n, mp_bitcnt_t cnt) noexcept { round_r_2exp(r, n, cnt, -1); }
 
 // r = n - 2^cnt * ceil(n / 2^cnt), in -(2^cnt - 1) .. 0.
-void __zrvz_cdiv_r_2exp(mpz_ptr r, mpz_srcptr n, mp_bitcnt_t cnt) noexcept { round_r_2exp(r, n, cnt, 1); }
+void mpz_cdiv_r_2exp(mpz_ptr r, mpz_srcptr n, mp_bitcnt_t cnt) noexcept { round_r_2exp(r, n, cnt, 1); }
 
 // Whether the low cnt bits of n are all zero (2^cnt divides n).
-int __zrvz_divisible_2exp_p(mpz_srcptr n, mp_bitcnt_t cnt) noexcept {
+int mpz_divisible_2exp_p(mpz_srcptr n, mp_bitcnt_t cnt) noexcept {
   mp_size_t nn = ABSIZ(n);
   mp_bitcnt_t k = cnt / 64;
   if (k >= static_cast<mp_bitcnt_t>(nn)) return nn == 0;  // all of |n| is low
@@ -189,7 +189,7 @@ int __zrvz_divisible_2exp_p(mpz_srcptr n, mp_bitcnt_t cnt) noexcept {
 
 // Whether a and c agree in their low cnt bits (as two's complement
 // numbers), that is, whether 2^cnt divides a - c.
-int __zrvz_congruent_2exp_p(mpz_srcptr a, mpz_srcptr c, mp_bitcnt_t cnt) noexcept {
+int mpz_congruent_2exp_p(mpz_srcptr a, mpz_srcptr c, mp_bitcnt_t cnt) noexcept {
   mp_size_t an = ABSIZ(a), cn = ABSIZ(c);
   bool aneg = a->_mp_size < 0, cneg = c->_mp_size < 0;
   mp_srcptr ap = a->_mp_d, cp = c->_mp_d;

@@ -40,10 +40,10 @@ limb div_ui(mpz_ptr q, mpz_ptr r, mpz_srcptr n, limb d, int dir) {
   mp_ptr qp = nullptr;
   if (q != nullptr) {
     qp = MPZ_ENSURE_ALLOC(q, nl);
-    rem = __zrvn_divrem_1(qp, 0, n->_mp_d, nl, d);  // qp may be n's limbs
+    rem = mpn_divrem_1(qp, 0, n->_mp_d, nl, d);  // qp may be n's limbs
     ql = nl - (qp[nl - 1] == 0);
   } else {
-    rem = __zrvn_mod_1(n->_mp_d, nl, d);
+    rem = mpn_mod_1(n->_mp_d, nl, d);
   }
 
   bool bump = rem != 0 && dir != 0 && (dir < 0) == (ns < 0);
@@ -53,7 +53,7 @@ limb div_ui(mpz_ptr q, mpz_ptr r, mpz_srcptr n, limb d, int dir) {
       if (ql == 0) {
         qp[0] = 1;
         ql = 1;
-      } else if (__zrvn_add_1(qp, qp, ql, 1) != 0) {
+      } else if (mpn_add_1(qp, qp, ql, 1) != 0) {
         qp[ql++] = 1;
       }
     }
@@ -72,54 +72,54 @@ limb div_ui(mpz_ptr q, mpz_ptr r, mpz_srcptr n, limb d, int dir) {
 
 extern "C" {
 
-unsigned long __zrvz_tdiv_ui(mpz_srcptr n, unsigned long d) noexcept {
+unsigned long mpz_tdiv_ui(mpz_srcptr n, unsigned long d) noexcept {
   if (d == 0) __zrv_divide_by_zero();
   mp_size_t nl = ABSIZ(n);
-  return nl == 0 ? 0 : __zrvn_mod_1(n->_mp_d, nl, d);
+  return nl == 0 ? 0 : mpn_mod_1(n->_mp_d, nl, d);
 }
 
-unsigned long __zrvz_tdiv_q_ui(mpz_ptr q, mpz_srcptr n, unsigned long d) noexcept {
+unsigned long mpz_tdiv_q_ui(mpz_ptr q, mpz_srcptr n, unsigned long d) noexcept {
   return div_ui(q, nullptr, n, d, 0);
 }
-unsigned long __zrvz_tdiv_r_ui(mpz_ptr r, mpz_srcptr n, unsigned long d) noexcept {
+unsigned long mpz_tdiv_r_ui(mpz_ptr r, mpz_srcptr n, unsigned long d) noexcept {
   return div_ui(nullptr, r, n, d, 0);
 }
-unsigned long __zrvz_tdiv_qr_ui(mpz_ptr q, mpz_ptr r, mpz_srcptr n, unsigned long d) noexcept {
+unsigned long mpz_tdiv_qr_ui(mpz_ptr q, mpz_ptr r, mpz_srcptr n, unsigned long d) noexcept {
   ZRV_ASSERT_ALWAYS(q != r);
   return div_ui(q, r, n, d, 0);
 }
 
-unsigned long __zrvz_fdiv_ui(mpz_srcptr n, unsigned long d) noexcept { return div_ui(nullptr, nullptr, n, d, -1); }
-unsigned long __zrvz_fdiv_q_ui(mpz_ptr q, mpz_srcptr n, unsigned long d) noexcept {
+unsigned long mpz_fdiv_ui(mpz_srcptr n, unsigned long d) noexcept { return div_ui(nullptr, nullptr, n, d, -1); }
+unsigned long mpz_fdiv_q_ui(mpz_ptr q, mpz_srcptr n, unsigned long d) noexcept {
   return div_ui(q, nullptr, n, d, -1);
 }
-unsigned long __zrvz_fdiv_r_ui(mpz_ptr r, mpz_srcptr n, unsigned long d) noexcept {
+unsigned long mpz_fdiv_r_ui(mpz_ptr r, mpz_srcptr n, unsigned long d) noexcept {
   return div_ui(nullptr, r, n, d, -1);
 }
-unsigned long __zrvz_fdiv_qr_ui(mpz_ptr q, mpz_ptr r, mpz_srcptr n, unsigned long d) noexcept {
+unsigned long mpz_fdiv_qr_ui(mpz_ptr q, mpz_ptr r, mpz_srcptr n, unsigned long d) noexcept {
   ZRV_ASSERT_ALWAYS(q != r);
   return div_ui(q, r, n, d, -1);
 }
 
-unsigned long __zrvz_cdiv_ui(mpz_srcptr n, unsigned long d) noexcept { return div_ui(nullptr, nullptr, n, d, 1); }
-unsigned long __zrvz_cdiv_q_ui(mpz_ptr q, mpz_srcptr n, unsigned long d) noexcept {
+unsigned long mpz_cdiv_ui(mpz_srcptr n, unsigned long d) noexcept { return div_ui(nullptr, nullptr, n, d, 1); }
+unsigned long mpz_cdiv_q_ui(mpz_ptr q, mpz_srcptr n, unsigned long d) noexcept {
   return div_ui(q, nullptr, n, d, 1);
 }
-unsigned long __zrvz_cdiv_r_ui(mpz_ptr r, mpz_srcptr n, unsigned long d) noexcept {
+unsigned long mpz_cdiv_r_ui(mpz_ptr r, mpz_srcptr n, unsigned long d) noexcept {
   return div_ui(nullptr, r, n, d, 1);
 }
-unsigned long __zrvz_cdiv_qr_ui(mpz_ptr q, mpz_ptr r, mpz_srcptr n, unsigned long d) noexcept {
+unsigned long mpz_cdiv_qr_ui(mpz_ptr q, mpz_ptr r, mpz_srcptr n, unsigned long d) noexcept {
   ZRV_ASSERT_ALWAYS(q != r);
   return div_ui(q, r, n, d, 1);
 }
 
 // r = n mod d, in 0 .. d - 1 (the floor remainder, d being positive).
-unsigned long __zrvz_mod_ui(mpz_ptr r, mpz_srcptr n, unsigned long d) noexcept {
+unsigned long mpz_mod_ui(mpz_ptr r, mpz_srcptr n, unsigned long d) noexcept {
   return div_ui(nullptr, r, n, d, -1);
 }
 
 // q = n / d, where the limb d divides n.
-void __zrvz_divexact_ui(mpz_ptr q, mpz_srcptr n, unsigned long d) noexcept {
+void mpz_divexact_ui(mpz_ptr q, mpz_srcptr n, unsigned long d) noexcept {
   if (d == 0) __zrv_divide_by_zero();
   mp_size_t ns = n->_mp_size;
   mp_size_t nn = ns < 0 ? -ns : ns;
@@ -128,24 +128,24 @@ void __zrvz_divexact_ui(mpz_ptr q, mpz_srcptr n, unsigned long d) noexcept {
     return;
   }
   mp_ptr qp = MPZ_ENSURE_ALLOC(q, nn);
-  __zrvn_divexact_limb(qp, n->_mp_d, nn, d);  // qp may be n's limbs
+  mpn_divexact_limb(qp, n->_mp_d, nn, d);  // qp may be n's limbs
   nn = normalize(qp, nn);
   q->_mp_size = static_cast<int>(ns < 0 ? -nn : nn);
 }
 
 // Whether d divides n (d = 0: only n = 0 is divisible).
-int __zrvz_divisible_ui_p(mpz_srcptr n, unsigned long d) noexcept {
+int mpz_divisible_ui_p(mpz_srcptr n, unsigned long d) noexcept {
   mp_size_t nn = ABSIZ(n);
   if (d == 0) return nn == 0;
-  return nn == 0 || __zrvn_mod_1(n->_mp_d, nn, d) == 0;
+  return nn == 0 || mpn_mod_1(n->_mp_d, nn, d) == 0;
 }
 
 // Whether n = c (mod d) (d = 0: whether n = c).
-int __zrvz_congruent_ui_p(mpz_srcptr n, unsigned long c, unsigned long d) noexcept {
-  if (d == 0) return __zrvz_cmp_ui(n, c) == 0;
+int mpz_congruent_ui_p(mpz_srcptr n, unsigned long c, unsigned long d) noexcept {
+  if (d == 0) return mpz_cmp_ui(n, c) == 0;
   mp_size_t ns = n->_mp_size;
   mp_size_t nn = ns < 0 ? -ns : ns;
-  limb r = nn == 0 ? 0 : __zrvn_mod_1(n->_mp_d, nn, d);
+  limb r = nn == 0 ? 0 : mpn_mod_1(n->_mp_d, nn, d);
   if (ns < 0 && r != 0) r = d - r;  // n mod d, non-negative
   return r == c % d;
 }

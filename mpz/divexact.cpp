@@ -21,7 +21,7 @@ using namespace zrv;
 extern "C" {
 
 // q = n / d, where d divides n.
-void __zrvz_divexact(mpz_ptr q, mpz_srcptr n, mpz_srcptr d) noexcept {
+void mpz_divexact(mpz_ptr q, mpz_srcptr n, mpz_srcptr d) noexcept {
   mp_size_t ns = n->_mp_size, ds = d->_mp_size;
   mp_size_t nn = ns < 0 ? -ns : ns, dn = ds < 0 ? -ds : ds;
   if (dn == 0) __zrv_divide_by_zero();
@@ -35,32 +35,32 @@ void __zrvz_divexact(mpz_ptr q, mpz_srcptr n, mpz_srcptr d) noexcept {
   // quotient is formed in temporary space and copied at the end.
   bool aside = q == n || q == d;
   mp_ptr qp = aside ? ZRV_TMP_LIMBS(tmp, qn) : MPZ_ENSURE_ALLOC(q, qn);
-  __zrvn_div_exact(qp, n->_mp_d, nn, d->_mp_d, dn);
+  mpn_div_exact(qp, n->_mp_d, nn, d->_mp_d, dn);
   qn = normalize(qp, qn);
-  if (aside) __zrvn_copyi(MPZ_ENSURE_ALLOC(q, qn), qp, qn);
+  if (aside) mpn_copyi(MPZ_ENSURE_ALLOC(q, qn), qp, qn);
   q->_mp_size = static_cast<int>((ns ^ ds) < 0 ? -qn : qn);
 }
 
 // q = n / d for a positive d that divides n.
-void __zrvz_divexact_by_gcd(mpz_ptr q, mpz_srcptr n, mpz_srcptr d) noexcept {
+void mpz_divexact_by_gcd(mpz_ptr q, mpz_srcptr n, mpz_srcptr d) noexcept {
   if (n->_mp_size == 0) {
     q->_mp_size = 0;
     return;
   }
   if (d->_mp_size != 1) {
-    __zrvz_divexact(q, n, d);
+    mpz_divexact(q, n, d);
     return;
   }
   limb v = d->_mp_d[0];
   mpz_srcptr src = n;
   if ((v & 1) == 0) {
     int t = count_trailing_zeros(v);
-    __zrvz_tdiv_q_2exp(q, n, static_cast<mp_bitcnt_t>(t));
+    mpz_tdiv_q_2exp(q, n, static_cast<mp_bitcnt_t>(t));
     src = q;
     v >>= t;
   }
   if (v == 1) {
-    if (src != q) __zrvz_set(q, src);
+    if (src != q) mpz_set(q, src);
     return;
   }
   mp_size_t ss = src->_mp_size;
@@ -72,11 +72,11 @@ void __zrvz_divexact_by_gcd(mpz_ptr q, mpz_srcptr n, mpz_srcptr d) noexcept {
   mp_ptr qp = MPZ_ENSURE_ALLOC(q, sn);
   mp_srcptr sp = src->_mp_d;  // read after q has grown; q may be the source
   if (v == 3)
-    __zrvn_divexact_dbm1(qp, sp, sn, LIMB_MAX / 3, 0);
+    mpn_divexact_dbm1(qp, sp, sn, LIMB_MAX / 3, 0);
   else if (v == 5)
-    __zrvn_divexact_dbm1(qp, sp, sn, LIMB_MAX / 5, 0);
+    mpn_divexact_dbm1(qp, sp, sn, LIMB_MAX / 5, 0);
   else
-    __zrvn_divexact_limb(qp, sp, sn, v);
+    mpn_divexact_limb(qp, sp, sn, v);
   sn = normalize(qp, sn);
   q->_mp_size = static_cast<int>(ss < 0 ? -sn : sn);
 }

@@ -31,20 +31,20 @@ using namespace zrv;
 
 extern "C" {
 
-int __zrvz_divisible_p(mpz_srcptr n, mpz_srcptr d) noexcept {
+int mpz_divisible_p(mpz_srcptr n, mpz_srcptr d) noexcept {
   mp_size_t dn = ABSIZ(d), nn = ABSIZ(n);
   if (dn == 0) return nn == 0;
-  return __zrvn_is_divisible(n->_mp_d, nn, d->_mp_d, dn);
+  return mpn_is_divisible(n->_mp_d, nn, d->_mp_d, dn);
 }
 
-int __zrvz_congruent_p(mpz_srcptr a, mpz_srcptr c, mpz_srcptr d) noexcept {
+int mpz_congruent_p(mpz_srcptr a, mpz_srcptr c, mpz_srcptr d) noexcept {
   mp_size_t dsize = ABSIZ(d);
-  if (dsize == 0) return __zrvz_cmp(a, c) == 0;
+  if (dsize == 0) return mpz_cmp(a, c) == 0;
   if (ABSIZ(a) < ABSIZ(c)) std::swap(a, c);
   mp_size_t asize = a->_mp_size, csize = c->_mp_size;
   mp_size_t an = ABSIZ(a), cn = ABSIZ(c);
   mp_srcptr ap = a->_mp_d, cp = c->_mp_d, dp = d->_mp_d;
-  if (cn == 0) return __zrvn_is_divisible(ap, an, dp, dsize);
+  if (cn == 0) return mpn_is_divisible(ap, an, dp, dsize);
 
   // 1. Low bits.
   limb alow = ap[0], clow = cp[0], dlow = dp[0];
@@ -71,12 +71,12 @@ int __zrvz_congruent_p(mpz_srcptr a, mpz_srcptr c, mpz_srcptr d) noexcept {
       }
     }
     if (an >= MODEXACT_TO_MOD_1_MIN) {
-      limb r = __zrvn_mod_1(ap, an, dlow);
+      limb r = mpn_mod_1(ap, an, dlow);
       return clow < dlow ? r == clow : r == clow % dlow;
     }
     dlow >>= count_trailing_zeros(dlow);  // the power of two passed step 1
     if (clow >= dlow) clow %= dlow;
-    limb r = __zrvn_hensel_residue_limb(ap, an, dlow, clow);
+    limb r = mpn_hensel_residue_limb(ap, an, dlow, clow);
     return r == 0 || r == dlow;
   }
 
@@ -85,16 +85,16 @@ int __zrvz_congruent_p(mpz_srcptr a, mpz_srcptr c, mpz_srcptr d) noexcept {
   mp_ptr xp = ZRV_TMP_LIMBS(tmp, an + 1);
   mp_size_t xn;
   if (!opposite) {
-    if (an > cn || __zrvn_cmp(ap, cp, an) >= 0)
-      __zrvn_sub(xp, ap, an, cp, cn);
+    if (an > cn || mpn_cmp(ap, cp, an) >= 0)
+      mpn_sub(xp, ap, an, cp, cn);
     else
-      __zrvn_sub_n(xp, cp, ap, an);
+      mpn_sub_n(xp, cp, ap, an);
     xn = normalize(xp, an);
   } else {
-    xp[an] = __zrvn_add(xp, ap, an, cp, cn);
+    xp[an] = mpn_add(xp, ap, an, cp, cn);
     xn = an + static_cast<mp_size_t>(xp[an]);
   }
-  return __zrvn_is_divisible(xp, xn, dp, dsize);
+  return mpn_is_divisible(xp, xn, dp, dsize);
 }
 
 }  // extern "C"

@@ -44,7 +44,7 @@ void set_limbs(mpz_ptr w, mp_srcptr xp, mp_size_t xn, bool negative) {
 extern "C" {
 
 // g = gcd(|u|, |v|).
-void __zrvz_gcd(mpz_ptr g, mpz_srcptr u, mpz_srcptr v) noexcept {
+void mpz_gcd(mpz_ptr g, mpz_srcptr u, mpz_srcptr v) noexcept {
   mp_size_t un = ABSIZ(u), vn = ABSIZ(v);
 
   // Step 1: a zero operand.
@@ -111,7 +111,7 @@ void __zrvz_gcd(mpz_ptr g, mpz_srcptr u, mpz_srcptr v) noexcept {
 }
 
 // r = lcm(|u|, |v|), 0 when either is 0.
-void __zrvz_lcm(mpz_ptr r, mpz_srcptr u, mpz_srcptr v) noexcept {
+void mpz_lcm(mpz_ptr r, mpz_srcptr u, mpz_srcptr v) noexcept {
   mp_size_t un = ABSIZ(u), vn = ABSIZ(v);
   if (un == 0 || vn == 0) {
     SIZ(r) = 0;
@@ -138,7 +138,7 @@ void __zrvz_lcm(mpz_ptr r, mpz_srcptr u, mpz_srcptr v) noexcept {
   g._mp_alloc = static_cast<int>(std::min(un, vn) + 1);
   g._mp_size = 0;
   g._mp_d = gl;
-  __zrvz_gcd(&g, u, v);
+  mpz_gcd(&g, u, v);
   mp_size_t gn = SIZ(&g);
   mp_size_t qn = un - gn + 1;
   mp_ptr q = ZRV_TMP_LIMBS(tmp, qn);
@@ -152,7 +152,7 @@ void __zrvz_lcm(mpz_ptr r, mpz_srcptr u, mpz_srcptr v) noexcept {
 }
 
 // g = gcd(|a|, |b|) = s a + t b; g, s and t may each be null.
-void __zrvz_gcdext(mpz_ptr g, mpz_ptr s, mpz_ptr t, mpz_srcptr a, mpz_srcptr b) noexcept {
+void mpz_gcdext(mpz_ptr g, mpz_ptr s, mpz_ptr t, mpz_srcptr a, mpz_srcptr b) noexcept {
   mp_size_t an = ABSIZ(a), bn = ABSIZ(b);
 
   // Step 1: |a| at least as long as |b|.
@@ -233,7 +233,7 @@ void __zrvz_gcdext(mpz_ptr g, mpz_ptr s, mpz_ptr t, mpz_srcptr a, mpz_srcptr b) 
 
 // inv = x^-1 mod |n| when gcd(x, n) = 1 (returns 1); else returns 0 and
 // leaves inv unchanged.
-int __zrvz_invert(mpz_ptr inv, mpz_srcptr x, mpz_srcptr n) noexcept {
+int mpz_invert(mpz_ptr inv, mpz_srcptr x, mpz_srcptr n) noexcept {
   mp_size_t size = std::max(ABSIZ(x), ABSIZ(n)) + 1;
   TmpScope tmp;
   mpz_struct g, c;
@@ -241,7 +241,7 @@ int __zrvz_invert(mpz_ptr inv, mpz_srcptr x, mpz_srcptr n) noexcept {
   g._mp_size = c._mp_size = 0;
   g._mp_d = ZRV_TMP_LIMBS(tmp, size);
   c._mp_d = ZRV_TMP_LIMBS(tmp, size);
-  __zrvz_gcdext(&g, &c, nullptr, x, n);
+  mpz_gcdext(&g, &c, nullptr, x, n);
   if (!(SIZ(&g) == 1 && PTR(&g)[0] == 1)) return 0;
   if (SIZ(&c) < 0) {
     // Add |n|.

@@ -42,7 +42,7 @@ inline bool aligned8(const void *p) { return (reinterpret_cast<uintptr_t>(p) & 7
 extern "C" {
 
 // x = the non-negative integer held in count words of size bytes at data.
-void __zrvz_import(mpz_ptr x, size_t count, int order, size_t size, int endian, size_t nails,
+void mpz_import(mpz_ptr x, size_t count, int order, size_t size, int endian, size_t nails,
                    const void *data) noexcept {
   ZRV_ASSERT_ALWAYS(nails < 8 * size);
   const size_t v = 8 * size - nails;
@@ -55,7 +55,7 @@ void __zrvz_import(mpz_ptr x, size_t count, int order, size_t size, int endian, 
     const auto *w = static_cast<const mp_limb_t *>(data);
     const mp_size_t n = static_cast<mp_size_t>(count);
     if (order != 1 && endian != 1) {
-      __zrvn_copyi(xp, w, n);
+      mpn_copyi(xp, w, n);
     } else if (order != 1) {
       for (mp_size_t i = 0; i < n; ++i) xp[i] = __builtin_bswap64(w[i]);
     } else {
@@ -90,7 +90,7 @@ void __zrvz_import(mpz_ptr x, size_t count, int order, size_t size, int endian, 
 // hook when null: count * size bytes for the caller to free) and stores
 // the word count through count_out (when not null).  x = 0 writes and
 // allocates nothing and returns out as given.
-void *__zrvz_export(void *out, size_t *count_out, int order, size_t size, int endian, size_t nails,
+void *mpz_export(void *out, size_t *count_out, int order, size_t size, int endian, size_t nails,
                     mpz_srcptr x) noexcept {
   size_t local_count;
   if (count_out == nullptr) count_out = &local_count;

@@ -48,7 +48,7 @@ int jacobi_mod_limb(mp_srcptr ap, mp_size_t an, limb b, unsigned r) {
 extern "C" {
 
 // The Kronecker symbol (a/b): -1, 0 or 1.
-int __zrvz_jacobi(mpz_srcptr a, mpz_srcptr b) noexcept {
+int mpz_jacobi(mpz_srcptr a, mpz_srcptr b) noexcept {
   mp_size_t asize = SIZ(a), bsize = SIZ(b);
   mp_srcptr asrc = PTR(a), bsrc = PTR(b);
 
@@ -139,7 +139,7 @@ int __zrvz_jacobi(mpz_srcptr a, mpz_srcptr b) noexcept {
 }
 
 // The Kronecker symbol (a/b) for an unsigned one-limb b.
-int __zrvz_kronecker_ui(mpz_srcptr a, unsigned long b) noexcept {
+int mpz_kronecker_ui(mpz_srcptr a, unsigned long b) noexcept {
   mp_size_t asize = SIZ(a);
   if (asize == 0) return b == 1;
   limb alow = PTR(a)[0];

@@ -39,7 +39,7 @@ inline void order(mpz_srcptr &a, mpz_srcptr &b) {
 
 // {tp, n} = low n limbs of |x| - 1, for x != 0 and n <= |x.size|.
 inline mp_ptr minus_one(mp_ptr tp, mpz_srcptr x, mp_size_t n) {
-  __zrvn_sub_1(tp, x->_mp_d, n, 1);
+  mpn_sub_1(tp, x->_mp_d, n, 1);
   return tp;
 }
 
@@ -52,7 +52,7 @@ inline mp_size_t top_length(mp_size_t n, F f) {
 
 // rp[0..n) += 1, with rp[n] receiving the carry; returns n plus that carry.
 inline mp_size_t increment(mp_ptr rp, mp_size_t n) {
-  limb c = n > 0 ? __zrvn_add_1(rp, rp, n, 1) : 1;
+  limb c = n > 0 ? mpn_add_1(rp, rp, n, 1) : 1;
   rp[n] = c;
   return n + static_cast<mp_size_t>(c);
 }
@@ -62,7 +62,7 @@ inline mp_size_t increment(mp_ptr rp, mp_size_t n) {
 // through unchanged.  rp may equal up (those limbs are then in place) or vp.
 template <auto OP>
 inline void op_low(mp_ptr rp, mp_srcptr up, mp_size_t un, mp_srcptr vp, mp_size_t n) {
-  if (rp != up) __zrvn_copyi(rp + n, up + n, un - n);
+  if (rp != up) mpn_copyi(rp + n, up + n, un - n);
   if (n > 0) OP(rp, up, vp, n);
 }
 
@@ -75,7 +75,7 @@ inline void set_minus_one(mpz_ptr r) {
 
 extern "C" {
 
-void __zrvz_and(mpz_ptr r, mpz_srcptr a, mpz_srcptr b) noexcept {
+void mpz_and(mpz_ptr r, mpz_srcptr a, mpz_srcptr b) noexcept {
   order(a, b);
   TmpScope tmp;
   mp_size_t an = ABSIZ(a), bn = ABSIZ(b);
@@ -85,7 +85,7 @@ void __zrvz_and(mpz_ptr r, mpz_srcptr a, mpz_srcptr b) noexcept {
     mp_srcptr ap = a->_mp_d, bp = b->_mp_d;
     mp_size_t rn = top_length(bn, [&](mp_size_t i) { return ap[i] & bp[i]; });
     mp_ptr rp = MPZ_ENSURE_ALLOC(r, rn);
-    __zrvn_and_n(rp, a->_mp_d, b->_mp_d, rn);
+    mpn_and_n(rp, a->_mp_d, b->_mp_d, rn);
     r->_mp_size = static_cast<int>(rn);
     return;
   }
@@ -97,13 +97,13 @@ void __zrvz_and(mpz_ptr r, mpz_srcptr a, mpz_srcptr b) noexcept {
     if (an > bn) {
       // a's limbs above |b| survive (b's sign bits are ones there).
       mp_ptr rp = MPZ_ENSURE_ALLOC(r, an);
-      op_low<__zrvn_andn_n>(rp, a->_mp_d, an, mb, bn);
+      op_low<mpn_andn_n>(rp, a->_mp_d, an, mb, bn);
       r->_mp_size = static_cast<int>(an);
     } else {
       mp_srcptr ap = a->_mp_d;
       mp_size_t rn = top_length(an, [&](mp_size_t i) { return ap[i] & ~mb[i]; });
       mp_ptr rp = MPZ_ENSURE_ALLOC(r, rn);
-      __zrvn_andn_n(rp, a->_mp_d, mb, rn);
+      mpn_andn_n(rp, a->_mp_d, mb, rn);
       r->_mp_size = static_cast<int>(rn);
     }
     return;
@@ -114,11 +114,11 @@ void __zrvz_and(mpz_ptr r, mpz_srcptr a, mpz_srcptr b) noexcept {
   mp_ptr ma = minus_one(ZRV_TMP_LIMBS(tmp, an), a, an);
   mp_ptr mb = minus_one(ZRV_TMP_LIMBS(tmp, bn), b, bn);
   mp_ptr rp = MPZ_ENSURE_ALLOC(r, bn + 1);
-  op_low<__zrvn_ior_n>(rp, mb, bn, ma, an);
+  op_low<mpn_ior_n>(rp, mb, bn, ma, an);
   r->_mp_size = static_cast<int>(-increment(rp, bn));
 }
 
-void __zrvz_ior(mpz_ptr r, mpz_srcptr a, mpz_srcptr b) noexcept {
+void mpz_ior(mpz_ptr r, mpz_srcptr a, mpz_srcptr b) noexcept {
   order(a, b);
   TmpScope tmp;
   mp_size_t an = ABSIZ(a), bn = ABSIZ(b);
@@ -126,7 +126,7 @@ void __zrvz_ior(mpz_ptr r, mpz_srcptr a, mpz_srcptr b) noexcept {
   if (b->_mp_size >= 0) {
     // Both non-negative: a's length, a's high limbs unchanged.
     mp_ptr rp = MPZ_ENSURE_ALLOC(r, an);
-    op_low<__zrvn_ior_n>(rp, a->_mp_d, an, b->_mp_d, bn);
+    op_low<mpn_ior_n>(rp, a->_mp_d, an, b->_mp_d, bn);
     r->_mp_size = static_cast<int>(an);
     return;
   }
@@ -149,7 +149,7 @@ void __zrvz_ior(mpz_ptr r, mpz_srcptr a, mpz_srcptr b) noexcept {
       return;
     }
     mp_ptr rp = MPZ_ENSURE_ALLOC(r, len + 1);
-    op_low<__zrvn_andn_n>(rp, mb, len, a->_mp_d, low);
+    op_low<mpn_andn_n>(rp, mb, len, a->_mp_d, low);
     r->_mp_size = static_cast<int>(-increment(rp, len));
     return;
   }
@@ -163,11 +163,11 @@ void __zrvz_ior(mpz_ptr r, mpz_srcptr a, mpz_srcptr b) noexcept {
     return;
   }
   mp_ptr rp = MPZ_ENSURE_ALLOC(r, len + 1);
-  __zrvn_and_n(rp, ma, mb, len);
+  mpn_and_n(rp, ma, mb, len);
   r->_mp_size = static_cast<int>(-increment(rp, len));
 }
 
-void __zrvz_xor(mpz_ptr r, mpz_srcptr a, mpz_srcptr b) noexcept {
+void mpz_xor(mpz_ptr r, mpz_srcptr a, mpz_srcptr b) noexcept {
   order(a, b);
   TmpScope tmp;
   mp_size_t an = ABSIZ(a), bn = ABSIZ(b);
@@ -175,7 +175,7 @@ void __zrvz_xor(mpz_ptr r, mpz_srcptr a, mpz_srcptr b) noexcept {
   if (b->_mp_size >= 0) {
     // Both non-negative: like OR, then drop the high limbs that cancelled.
     mp_ptr rp = MPZ_ENSURE_ALLOC(r, an);
-    op_low<__zrvn_xor_n>(rp, a->_mp_d, an, b->_mp_d, bn);
+    op_low<mpn_xor_n>(rp, a->_mp_d, an, b->_mp_d, bn);
     r->_mp_size = static_cast<int>(normalize(rp, an));
     return;
   }
@@ -186,9 +186,9 @@ void __zrvz_xor(mpz_ptr r, mpz_srcptr a, mpz_srcptr b) noexcept {
     mp_size_t len = std::max(an, bn);
     mp_ptr rp = MPZ_ENSURE_ALLOC(r, len + 1);
     if (an > bn)
-      op_low<__zrvn_xor_n>(rp, a->_mp_d, an, mb, bn);
+      op_low<mpn_xor_n>(rp, a->_mp_d, an, mb, bn);
     else
-      op_low<__zrvn_xor_n>(rp, mb, bn, a->_mp_d, an);
+      op_low<mpn_xor_n>(rp, mb, bn, a->_mp_d, an);
     len = normalize(rp, len);
     r->_mp_size = static_cast<int>(-increment(rp, len));
     return;
@@ -198,25 +198,25 @@ void __zrvz_xor(mpz_ptr r, mpz_srcptr a, mpz_srcptr b) noexcept {
   mp_ptr ma = minus_one(ZRV_TMP_LIMBS(tmp, an), a, an);
   mp_ptr mb = minus_one(ZRV_TMP_LIMBS(tmp, bn), b, bn);
   mp_ptr rp = MPZ_ENSURE_ALLOC(r, bn);
-  op_low<__zrvn_xor_n>(rp, mb, bn, ma, an);
+  op_low<mpn_xor_n>(rp, mb, bn, ma, an);
   r->_mp_size = static_cast<int>(normalize(rp, bn));
 }
 
-void __zrvz_com(mpz_ptr r, mpz_srcptr a) noexcept {
+void mpz_com(mpz_ptr r, mpz_srcptr a) noexcept {
   mp_size_t size = a->_mp_size;
   if (size == 0) {
     set_minus_one(r);
   } else if (size > 0) {
     // NOT a = -(a + 1).
     mp_ptr rp = MPZ_ENSURE_ALLOC(r, size + 1);
-    limb c = __zrvn_add_1(rp, a->_mp_d, size, 1);
+    limb c = mpn_add_1(rp, a->_mp_d, size, 1);
     rp[size] = c;
     r->_mp_size = static_cast<int>(-(size + static_cast<mp_size_t>(c)));
   } else {
     // NOT a = |a| - 1.
     mp_size_t n = -size;
     mp_ptr rp = MPZ_ENSURE_ALLOC(r, n);
-    __zrvn_sub_1(rp, a->_mp_d, n, 1);
+    mpn_sub_1(rp, a->_mp_d, n, 1);
     r->_mp_size = static_cast<int>(n - (rp[n - 1] == 0));
   }
 }

@@ -18,7 +18,7 @@ namespace {
 
 constexpr mp_size_t MPZ_MAX_ALLOC = 2147483647;
 
-[[noreturn]] void mpz_overflow() {
+[[noreturn]] void size_overflow() {
   std::fprintf(stderr, "zrv: overflow in mpz type\n");
   std::abort();
 }
@@ -28,7 +28,7 @@ constexpr mp_size_t MPZ_MAX_ALLOC = 2147483647;
 extern "C" {
 
 // w = u * v.
-void __zrvz_mul(mpz_ptr w, mpz_srcptr u, mpz_srcptr v) noexcept {
+void mpz_mul(mpz_ptr w, mpz_srcptr u, mpz_srcptr v) noexcept {
   mp_size_t us = u->_mp_size, vs = v->_mp_size;
   bool neg = (us ^ vs) < 0;
   mp_size_t a = us < 0 ? -us : us, b = vs < 0 ? -vs : vs;
@@ -43,7 +43,7 @@ void __zrvz_mul(mpz_ptr w, mpz_srcptr u, mpz_srcptr v) noexcept {
   if (b == 1) {
     limb v0 = v->_mp_d[0];  // read before w may be reallocated
     mp_ptr wp = MPZ_ENSURE_ALLOC(w, a + 1);
-    limb hi = __zrvn_mul_1(wp, u->_mp_d, a, v0);
+    limb hi = mpn_mul_1(wp, u->_mp_d, a, v0);
     wp[a] = hi;
     mp_size_t n = a + (hi != 0);
     w->_mp_size = static_cast<int>(neg ? -n : n);
@@ -57,7 +57,7 @@ void __zrvz_mul(mpz_ptr w, mpz_srcptr u, mpz_srcptr v) noexcept {
   mp_ptr old_block = nullptr;
   mp_size_t old_alloc = 0;
   if (w->_mp_alloc < n) {
-    if (n > MPZ_MAX_ALLOC) mpz_overflow();
+    if (n > MPZ_MAX_ALLOC) size_overflow();
     if (w->_mp_alloc != 0) {
       if (wp == up || wp == vp) {
         old_block = wp;  // freed after the product
@@ -71,19 +71,19 @@ void __zrvz_mul(mpz_ptr w, mpz_srcptr u, mpz_srcptr v) noexcept {
     w->_mp_d = wp;
   } else if (wp == up) {
     mp_ptr copy = ZRV_TMP_LIMBS(tmp, a);
-    __zrvn_copyi(copy, up, a);
+    mpn_copyi(copy, up, a);
     if (vp == up) vp = copy;
     up = copy;
   } else if (wp == vp) {
     mp_ptr copy = ZRV_TMP_LIMBS(tmp, b);
-    __zrvn_copyi(copy, vp, b);
+    mpn_copyi(copy, vp, b);
     vp = copy;
   }
 
   if (up == vp)
-    __zrvn_sqr(wp, up, a);
+    mpn_sqr(wp, up, a);
   else
-    __zrvn_mul(wp, up, a, vp, b);
+    mpn_mul(wp, up, a, vp, b);
 
   n -= wp[n - 1] == 0;
   w->_mp_size = static_cast<int>(neg ? -n : n);

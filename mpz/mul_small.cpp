@@ -15,7 +15,7 @@ inline void mul_limb(mpz_ptr w, mpz_srcptr u, limb v, bool negate) {
   }
   mp_size_t n = usize < 0 ? -usize : usize;
   mp_ptr wp = MPZ_ENSURE_ALLOC(w, n + 1);
-  limb hi = __zrvn_mul_1(wp, u->_mp_d, n, v);
+  limb hi = mpn_mul_1(wp, u->_mp_d, n, v);
   wp[n] = hi;
   n += hi != 0;
   bool neg = (usize < 0) != negate;
@@ -37,7 +37,7 @@ void aorsmul_1(mpz_ptr w, mpz_srcptr x, limb y, limb s) {
 
   if (wsize == 0) {  // (3)
     mp_ptr wp = MPZ_ENSURE_ALLOC(w, xn + 1);
-    limb hi = __zrvn_mul_1(wp, x->_mp_d, xn, y);
+    limb hi = mpn_mul_1(wp, x->_mp_d, xn, y);
     wp[xn] = hi;
     mp_size_t n = xn + (hi != 0);
     w->_mp_size = static_cast<int>(tsign < 0 ? -n : n);
@@ -52,22 +52,22 @@ void aorsmul_1(mpz_ptr w, mpz_srcptr x, limb y, limb s) {
   bool flip = false;
 
   if ((tsign ^ wsize) >= 0) {  // (4)
-    limb c = __zrvn_addmul_1(wp, xp, m, y);
+    limb c = mpn_addmul_1(wp, xp, m, y);
     if (xn > wn)
-      c = __zrvn_mul_1c(wp + wn, xp + wn, xn - wn, y, c);
+      c = mpn_mul_1c(wp + wn, xp + wn, xn - wn, y, c);
     else if (wn > xn)
-      c = __zrvn_add_1(wp + xn, wp + xn, wn - xn, c);
+      c = mpn_add_1(wp + xn, wp + xn, wn - xn, c);
     wp[N] = c;
     rn = N + (c != 0);
   } else {  // (5)
-    limb c = __zrvn_submul_1(wp, xp, m, y);
+    limb c = mpn_submul_1(wp, xp, m, y);
     if (wn >= xn) {
-      if (wn > xn) c = __zrvn_sub_1(wp + xn, wp + xn, wn - xn, c);
+      if (wn > xn) c = mpn_sub_1(wp + xn, wp + xn, wn - xn, c);
       if (c != 0) {
         // w went below zero: the true value is -(B^N * c - {wp, N}).
         wp[N] = c - 1;
-        __zrvn_com(wp, wp, N);
-        mpn_incr_u(wp, 1);
+        mpn_com(wp, wp, N);
+        incr_u(wp, 1);
         rn = N + 1;
         flip = true;
       } else {
@@ -76,18 +76,18 @@ void aorsmul_1(mpz_ptr w, mpz_srcptr x, limb y, limb s) {
     } else {
       // Result is x*y - w: negate the low wn limbs (complement + 1) and fold
       // the borrow into the carry that enters the high part.
-      __zrvn_com(wp, wp, wn);
-      c += __zrvn_add_1(wp, wp, wn, 1);
+      mpn_com(wp, wp, wn);
+      c += mpn_add_1(wp, wp, wn, 1);
       c -= 1;
       bool pending = false;
       if (c == LIMB_MAX) {
         c = 0;
         pending = true;
       }
-      c = __zrvn_mul_1c(wp + wn, xp + wn, xn - wn, y, c);
+      c = mpn_mul_1c(wp + wn, xp + wn, xn - wn, y, c);
       wp[N] = c;
       rn = N + (c != 0);
-      if (pending) mpn_decr_u(wp + wn, 1);
+      if (pending) decr_u(wp + wn, 1);
       flip = true;
     }
     rn = normalize(wp, rn);
@@ -100,14 +100,14 @@ void aorsmul_1(mpz_ptr w, mpz_srcptr x, limb y, limb s) {
 
 extern "C" {
 
-void __zrvz_mul_ui(mpz_ptr w, mpz_srcptr u, unsigned long v) noexcept { mul_limb(w, u, v, false); }
+void mpz_mul_ui(mpz_ptr w, mpz_srcptr u, unsigned long v) noexcept { mul_limb(w, u, v, false); }
 
-void __zrvz_mul_si(mpz_ptr w, mpz_srcptr u, long v) noexcept {
+void mpz_mul_si(mpz_ptr w, mpz_srcptr u, long v) noexcept {
   limb av = v < 0 ? -static_cast<limb>(v) : static_cast<limb>(v);
   mul_limb(w, u, av, v < 0);
 }
 
-void __zrvz_mul_2exp(mpz_ptr w, mpz_srcptr u, mp_bitcnt_t cnt) noexcept {
+void mpz_mul_2exp(mpz_ptr w, mpz_srcptr u, mp_bitcnt_t cnt) noexcept {
   mp_size_t usize = u->_mp_size;
   if (usize == 0) {
     w->_mp_size = 0;
@@ -120,18 +120,18 @@ void __zrvz_mul_2exp(mpz_ptr w, mpz_srcptr u, mp_bitcnt_t cnt) noexcept {
   mp_srcptr up = u->_mp_d;
   mp_size_t n = un + k;
   if (r != 0) {
-    limb hi = __zrvn_lshift(wp + k, up, un, r);
+    limb hi = mpn_lshift(wp + k, up, un, r);
     wp[n] = hi;
     n += hi != 0;
   } else {
-    __zrvn_copyd(wp + k, up, un);
+    mpn_copyd(wp + k, up, un);
   }
-  __zrvn_zero(wp, k);
+  mpn_zero(wp, k);
   w->_mp_size = static_cast<int>(usize < 0 ? -n : n);
 }
 
-void __zrvz_addmul_ui(mpz_ptr w, mpz_srcptr x, unsigned long y) noexcept { aorsmul_1(w, x, y, 0); }
+void mpz_addmul_ui(mpz_ptr w, mpz_srcptr x, unsigned long y) noexcept { aorsmul_1(w, x, y, 0); }
 
-void __zrvz_submul_ui(mpz_ptr w, mpz_srcptr x, unsigned long y) noexcept { aorsmul_1(w, x, y, LIMB_MAX); }
+void mpz_submul_ui(mpz_ptr w, mpz_srcptr x, unsigned long y) noexcept { aorsmul_1(w, x, y, LIMB_MAX); }
 
 }  // extern "C"

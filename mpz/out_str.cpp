@@ -12,7 +12,7 @@ extern "C" {
 // Writes x in base (see radix_alphabet) to stream, standard output when
 // null.  Returns the characters written, 0 for another base (nothing is
 // written) or when the stream reports an error.
-size_t __zrvz_out_str(FILE *stream, int base, mpz_srcptr x) noexcept {
+size_t mpz_out_str(FILE *stream, int base, mpz_srcptr x) noexcept {
   if (stream == nullptr) stream = stdout;
   const char *alphabet = radix_alphabet(base, base);  // base becomes |radix| or 10
   if (alphabet == nullptr) return 0;
@@ -20,14 +20,14 @@ size_t __zrvz_out_str(FILE *stream, int base, mpz_srcptr x) noexcept {
   // At most radix_digits_floor + 2 digits, a sign and a terminator.
   size_t cap = radix_digits_floor(base, mp_bitcnt_t(64) * ABSIZ(x)) + 4;
   char *buf = static_cast<char *>(ZRV_TMP_ALLOC(tmp, cap));
-  size_t len = mpz_write_text(buf, base, alphabet, x);
+  size_t len = write_text(buf, base, alphabet, x);
   size_t written = std::fwrite(buf, 1, len, stream);
   return std::ferror(stream) ? 0 : written;
 }
 
 // Digits of |x| in base 2..62: exact for powers of two, at most one too
 // many otherwise; 1 for x = 0.  Any other base has no digit count: 0.
-size_t __zrvz_sizeinbase(mpz_srcptr x, int base) noexcept {
+size_t mpz_sizeinbase(mpz_srcptr x, int base) noexcept {
   if (base < 2 || base > 62) return 0;
   const mp_size_t n = ABSIZ(x);
   if (n == 0) return 1;

@@ -29,18 +29,18 @@ namespace zrv {
 
 // Contract in radix.h.  mpn_get_str destroys its input unless the base is a
 // power of two, so other bases convert a copy.
-size_t mpz_write_text(char *s, int base, const char *alphabet, mpz_srcptr x) noexcept {
+size_t write_text(char *s, int base, const char *alphabet, mpz_srcptr x) noexcept {
   const mp_size_t n = ABSIZ(x);
   if (SIZ(x) < 0) *s++ = '-';
   auto *digits = reinterpret_cast<unsigned char *>(s);
   size_t len;
   if (radix_is_pow2(base) || n == 0) {
-    len = __zrvn_get_str(digits, base, PTR(x), n);
+    len = mpn_get_str(digits, base, PTR(x), n);
   } else {
     TmpScope tmp;
     mp_ptr copy = ZRV_TMP_LIMBS(tmp, n);
-    __zrvn_copyi(copy, PTR(x), n);
-    len = __zrvn_get_str(digits, base, copy, n);
+    mpn_copyi(copy, PTR(x), n);
+    len = mpn_get_str(digits, base, copy, n);
   }
   for (size_t i = 0; i < len; ++i) digits[i] = static_cast<unsigned char>(alphabet[digits[i]]);
   s[len] = '\0';
@@ -53,7 +53,7 @@ extern "C" {
 
 // x = the integer in text; 0 on success, -1 (x unchanged) for a base above
 // 62, no digit where the first one belongs, or any later invalid character.
-int __zrvz_set_str(mpz_ptr x, const char *text, int base) noexcept {
+int mpz_set_str(mpz_ptr x, const char *text, int base) noexcept {
   if (base > 62) return -1;
   // Bases below 2 (other than 0) need no check of their own: a negative
   // base rejects every digit and base 1 accepts only zeros.
@@ -100,20 +100,20 @@ int __zrvz_set_str(mpz_ptr x, const char *text, int base) noexcept {
   // Only digits below a base of at least 2 get here: the first one is not
   // zero, and base 1 admits nothing but zeros.
   mp_ptr xp = MPZ_ENSURE_ALLOC(x, radix_limbs_for_digits(base, n));
-  mp_size_t xn = normalize(xp, __zrvn_set_str(xp, digits, n, base));
+  mp_size_t xn = normalize(xp, mpn_set_str(xp, digits, n, base));
   x->_mp_size = static_cast<int>(negative ? -xn : xn);
   return 0;
 }
 
-int __zrvz_init_set_str(mpz_ptr x, const char *text, int base) noexcept {
-  __zrvz_init(x);
-  return __zrvz_set_str(x, text, base);
+int mpz_init_set_str(mpz_ptr x, const char *text, int base) noexcept {
+  mpz_init(x);
+  return mpz_set_str(x, text, base);
 }
 
 // The digits of x in radix (see radix_alphabet), with a leading '-' for a
 // negative x and a terminator; into buf, or into a block from the
 // allocation hook when buf is null.  Null for any other radix.
-char *__zrvz_get_str(char *buf, int radix, mpz_srcptr x) noexcept {
+char *mpz_get_str(char *buf, int radix, mpz_srcptr x) noexcept {
   int base;
   const char *alphabet = radix_alphabet(radix, base);
   if (alphabet == nullptr) return nullptr;
@@ -121,10 +121,10 @@ char *__zrvz_get_str(char *buf, int radix, mpz_srcptr x) noexcept {
   if (buf == nullptr) {
     // The digit count, exact for powers of two and at most one too large
     // otherwise, plus sign and terminator.
-    alloc = __zrvz_sizeinbase(x, base) + 1 + (SIZ(x) < 0);
+    alloc = mpz_sizeinbase(x, base) + 1 + (SIZ(x) < 0);
     buf = static_cast<char *>(__zrv_allocate_func(alloc));
   }
-  size_t used = mpz_write_text(buf, base, alphabet, x) + 1;
+  size_t used = write_text(buf, base, alphabet, x) + 1;
   if (alloc != 0 && used < alloc) buf = static_cast<char *>(__zrv_reallocate_func(buf, alloc, used));
   return buf;
 }

@@ -13,6 +13,10 @@ extern "C" {
 // telling whether it has been initialised (0 at program start).
 extern zrv_randstate __zrv_rands;
 extern char __zrv_rands_initialized;
+
+// Initialises s with the Mersenne Twister in its fixed starting state and no
+// seed operation (the global state's generator).
+void __zrv_randinit_mt_noseed(zrv_randstate *s) noexcept;
 }
 
 namespace zrv {

@@ -174,13 +174,13 @@ TEST(PreinvDivrem1, AgreesWithDivisionInEveryShape) {
           limb want_r;
           Limbs want = ref_divrem(a, xn, d, want_r);
           Limbs q(static_cast<size_t>(n + xn), CANARY_LIMB);
-          limb r = zrv::mpn_preinv_divrem_1(q.data(), xn, a.data(), n, d, dinv, shift);
+          limb r = zrv::preinv_divrem_1(q.data(), xn, a.data(), n, d, dinv, shift);
           ASSERT_EQ(r, want_r) << "d " << d << " n " << n << " xn " << xn << " a " << hex(a);
           ASSERT_EQ(q, want) << "d " << d << " n " << n << " xn " << xn;
           // In place: the quotient over the dividend, fraction limbs below.
           Limbs w(static_cast<size_t>(xn), 0);
           w.insert(w.end(), a.begin(), a.end());
-          r = zrv::mpn_preinv_divrem_1(w.data(), xn, w.data() + xn, n, d, dinv, shift);
+          r = zrv::preinv_divrem_1(w.data(), xn, w.data() + xn, n, d, dinv, shift);
           ASSERT_EQ(r, want_r);
           ASSERT_EQ(w, want);
         }
@@ -363,9 +363,9 @@ struct Table {
   Table(mp_size_t un, int base, int method) {
     size_t n = static_cast<size_t>(zrv::powtab_alloc_limbs(un));
     mem.assign(n + 4, CANARY_LIMB);
-    if (method == 0) top = zrv::mpn_compute_powtab(pw, mem.data(), un, base);
-    if (method == 1) top = zrv::mpn_compute_powtab_mul(pw, mem.data(), un, base);
-    if (method == 2) top = zrv::mpn_compute_powtab_div(pw, mem.data(), un, base);
+    if (method == 0) top = zrv::compute_powtab(pw, mem.data(), un, base);
+    if (method == 1) top = zrv::compute_powtab_mul(pw, mem.data(), un, base);
+    if (method == 2) top = zrv::compute_powtab_div(pw, mem.data(), un, base);
     for (size_t i = n; i < n + 4; ++i) EXPECT_EQ(mem[i], CANARY_LIMB) << "power table overran its block";
   }
 };
@@ -409,7 +409,7 @@ TEST(PowerTable, ChoiceUsesBothMethods) {
   EXPECT_LT(division, 2998);
 }
 
-// mpn_get_str_dc against the schoolbook method where both apply (up to 28
+// get_str_dc against the schoolbook method where both apply (up to 28
 // limbs), and against the reference beyond, with the minimum length that
 // inner pieces use; scratch of exactly un + 64 limbs.
 TEST(GetStrDc, AgreesWithSchoolbookAndReference) {
@@ -424,7 +424,7 @@ TEST(GetStrDc, AgreesWithSchoolbookAndReference) {
         padded.insert(padded.end(), want.begin(), want.end());
         if (n <= 28) {
           Digits sb(padded.size() + 8, CANARY);
-          unsigned char *end = zrv::mpn_get_str_schoolbook(sb.data(), pad, v.data(), static_cast<mp_size_t>(n), base);
+          unsigned char *end = zrv::get_str_schoolbook(sb.data(), pad, v.data(), static_cast<mp_size_t>(n), base);
           ASSERT_EQ(Digits(sb.data(), end), padded) << "schoolbook, base " << base << " limbs " << n;
         }
         size_t nd = zrv::radix_digits_floor(base, 64 * n);
@@ -433,7 +433,7 @@ TEST(GetStrDc, AgreesWithSchoolbookAndReference) {
         Limbs work = v;
         std::vector<limb> tmp(n + 64 + 2, CANARY_LIMB);
         Digits out(padded.size() + 8, CANARY);
-        unsigned char *end = zrv::mpn_get_str_dc(out.data(), pad, work.data(), static_cast<mp_size_t>(n), t.pw + t.top,
+        unsigned char *end = zrv::get_str_dc(out.data(), pad, work.data(), static_cast<mp_size_t>(n), t.pw + t.top,
                                                  tmp.data());
         ASSERT_EQ(Digits(out.data(), end), padded) << "dc, base " << base << " limbs " << n << " pad " << pad;
         EXPECT_EQ(out[padded.size()], CANARY);
@@ -443,7 +443,7 @@ TEST(GetStrDc, AgreesWithSchoolbookAndReference) {
   }
 }
 
-// mpn_set_str_dc against the schoolbook method at lengths across both
+// set_str_dc against the schoolbook method at lengths across both
 // input thresholds, with leading zeros of every extent (the high part may
 // be all zeros); results normalized by the entry point.
 TEST(SetStrDc, AgreesWithSchoolbook) {
@@ -458,12 +458,12 @@ TEST(SetStrDc, AgreesWithSchoolbook) {
         if (variant == 3) std::fill(d.begin(), d.begin() + static_cast<long>(rng() % len), 0);
         mp_size_t cap = zrv::radix_limbs_for_digits(base, len);
         Limbs sb(static_cast<size_t>(cap));
-        sb.resize(static_cast<size_t>(zrv::mpn_set_str_schoolbook(sb.data(), d.data(), len, base)));
+        sb.resize(static_cast<size_t>(zrv::set_str_schoolbook(sb.data(), d.data(), len, base)));
         mp_size_t xn = static_cast<mp_size_t>(len / size_t(__zrvn_bases[base].digits_per_limb)) + 1;
         dc::Table t(xn, base, 0);
         Limbs rp(static_cast<size_t>(cap) + 2, CANARY_LIMB);
         std::vector<limb> tp(static_cast<size_t>(xn) + 64 + 2, CANARY_LIMB);
-        mp_size_t n = zrv::mpn_set_str_dc(rp.data(), d.data(), len, t.pw + t.top, tp.data());
+        mp_size_t n = zrv::set_str_dc(rp.data(), d.data(), len, t.pw + t.top, tp.data());
         ASSERT_LE(n, cap);
         EXPECT_EQ(rp[static_cast<size_t>(cap)], CANARY_LIMB) << "base " << base << " len " << len;
         EXPECT_EQ(tp[static_cast<size_t>(xn) + 64], CANARY_LIMB);

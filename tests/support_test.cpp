@@ -217,11 +217,11 @@ TEST(LimbHelpers, WideArithmetic) {
   EXPECT_EQ(count_trailing_zeros(LIMB_HIGHBIT), 63);
 
   limb v[4] = {LIMB_MAX, LIMB_MAX, 0, 7};
-  mpn_incr_u(v, 1);
+  incr_u(v, 1);
   EXPECT_EQ(v[0], 0u);
   EXPECT_EQ(v[1], 0u);
   EXPECT_EQ(v[2], 1u);
-  mpn_decr_u(v, 1);
+  decr_u(v, 1);
   EXPECT_EQ(v[0], LIMB_MAX);
   EXPECT_EQ(v[1], LIMB_MAX);
   EXPECT_EQ(v[2], 0u);

@@ -15,7 +15,7 @@ extern "C" {
 // {q, nn - 2 + qxn} = {n, nn} * B^qxn / {d, 2}, top quotient limb returned;
 // the remainder is left in {n, 2}.  d[1] has its top bit set, nn >= 2.
 // q must not overlap n except that q = n + 2 is allowed.
-mp_limb_t __zrvn_divrem_by2(mp_ptr q, mp_size_t qxn, mp_ptr n, mp_size_t nn, mp_srcptr d) noexcept {
+mp_limb_t mpn_divrem_by2(mp_ptr q, mp_size_t qxn, mp_ptr n, mp_size_t nn, mp_srcptr d) noexcept {
   ZRV_ASSERT(nn >= 2 && qxn >= 0 && (d[1] & LIMB_HIGHBIT));
   const limb d1 = d[1], d0 = d[0];
   limb r1 = n[nn - 1], r0 = n[nn - 2];

@@ -32,7 +32,7 @@ extern "C" {
 // {rp, n} = complement of ({up, n} << cnt), 1 <= cnt <= 63; returns the bits
 // shifted out of the top limb (not complemented).  Runs from the top limb
 // down, so rp may start at or above up.
-mp_limb_t __zrvn_lshift_com(mp_ptr rp, mp_srcptr up, mp_size_t n, unsigned int cnt) noexcept {
+mp_limb_t mpn_lshift_com(mp_ptr rp, mp_srcptr up, mp_size_t n, unsigned int cnt) noexcept {
   ZRV_ASSERT(n >= 1 && cnt >= 1 && cnt <= 63);
   const unsigned tnc = 64 - cnt;
   limb high = up[n - 1];
@@ -48,7 +48,7 @@ mp_limb_t __zrvn_lshift_com(mp_ptr rp, mp_srcptr up, mp_size_t n, unsigned int c
 
 // {r, n+1} = {a, n+1}·2^d mod B^n + 1, 0 <= d < 128n; a semi-normalised,
 // r semi-normalised; r and a must not overlap.
-void __zrvn_fermat_mul_2exp(mp_ptr r, mp_srcptr a, mp_bitcnt_t d, mp_size_t n) noexcept {
+void mpn_fermat_mul_2exp(mp_ptr r, mp_srcptr a, mp_bitcnt_t d, mp_size_t n) noexcept {
   ZRV_ASSERT(d < mp_bitcnt_t(128 * n) && a[n] <= 1);
   mp_size_t m = mp_size_t(d / 64);
   const unsigned s = unsigned(d % 64);
@@ -103,37 +103,37 @@ void __zrvn_fermat_mul_2exp(mp_ptr r, mp_srcptr a, mp_bitcnt_t d, mp_size_t n) n
 
 // {r, n+1} = {a, n+1}·2^-d mod B^n + 1, 0 < d <= 128n, normalised; r and a
 // must not overlap.  2^-d = 2^(128n - d) since 2^(128n) ≡ 1.
-void __zrvn_fermat_div_2exp(mp_ptr r, mp_srcptr a, mp_bitcnt_t d, mp_size_t n) noexcept {
+void mpn_fermat_div_2exp(mp_ptr r, mp_srcptr a, mp_bitcnt_t d, mp_size_t n) noexcept {
   ZRV_ASSERT(d > 0 && d <= mp_bitcnt_t(128 * n));
-  __zrvn_fermat_mul_2exp(r, a, mp_bitcnt_t(128 * n) - d, n);
-  __zrvn_fermat_normalize(r, n);
+  mpn_fermat_mul_2exp(r, a, mp_bitcnt_t(128 * n) - d, n);
+  mpn_fermat_normalize(r, n);
 }
 
 // {r, n+1} = {a, n+1} + {b, n+1} mod B^n + 1, all semi-normalised; r may
 // equal a or b.
-void __zrvn_fermat_add(mp_ptr r, mp_srcptr a, mp_srcptr b, mp_size_t n) noexcept {
+void mpn_fermat_add(mp_ptr r, mp_srcptr a, mp_srcptr b, mp_size_t n) noexcept {
   limb c = a[n] + b[n] + mpn_add_n(r, a, b, n);  // 0..3
   // c·B^n ≡ B^n - (c - 1): keep one B^n, subtract the rest at the bottom.
   limb x = c > 0 ? c - 1 : 0;
   r[n] = c - x;
-  if (x) mpn_decr_u(r, x);  // the borrow can at most clear r[n]
+  if (x) decr_u(r, x);  // the borrow can at most clear r[n]
 }
 
 // {r, n+1} = {a, n+1} - {b, n+1} mod B^n + 1, all semi-normalised; r may
 // equal a or b.
-void __zrvn_fermat_sub(mp_ptr r, mp_srcptr a, mp_srcptr b, mp_size_t n) noexcept {
+void mpn_fermat_sub(mp_ptr r, mp_srcptr a, mp_srcptr b, mp_size_t n) noexcept {
   mp_limb_signed_t c = mp_limb_signed_t(a[n] - b[n] - mpn_sub_n(r, a, b, n));  // -2..1
   // A negative top c ≡ -c at the bottom.
   limb x = c < 0 ? limb(-c) : 0;
   r[n] = limb(c) + x;
-  if (x) mpn_incr_u(r, x);  // the carry can at most set r[n] to 1
+  if (x) incr_u(r, x);  // the carry can at most set r[n] to 1
 }
 
 // Normalise the semi-normalised residue {a, n+1} in place.
-void __zrvn_fermat_normalize(mp_ptr a, mp_size_t n) noexcept {
+void mpn_fermat_normalize(mp_ptr a, mp_size_t n) noexcept {
   if (a[n] != 0) {
     // B^n + x ≡ x - 1.
-    mpn_decr_u(a, 1);
+    decr_u(a, 1);
     if (a[n] != 0) {
       a[n] = 0;  // x >= 1: x - 1 is already in the low limbs
     } else {
@@ -146,7 +146,7 @@ void __zrvn_fermat_normalize(mp_ptr a, mp_size_t n) noexcept {
 
 // {r, n} + top·B^n ≡ {a, an} mod B^n + 1, n <= an <= 3n; returns top (0/1).
 // r must not overlap a above a's low n limbs.
-mp_limb_t __zrvn_fermat_reduce(mp_ptr r, mp_size_t n, mp_srcptr a, mp_size_t an) noexcept {
+mp_limb_t mpn_fermat_reduce(mp_ptr r, mp_size_t n, mp_srcptr a, mp_size_t an) noexcept {
   ZRV_ASSERT(n <= an && an <= 3 * n);
   // a = a0 + a1·B^n + a2·B^2n ≡ a0 - a1 + a2.
   mp_size_t m = an - 2 * n, l;

@@ -215,7 +215,7 @@ limb mod_1_unnorm(mp_srcptr a, mp_size_t n, limb b) {
 extern "C" {
 
 // {a, n} mod b; b != 0, n >= 0 (n = 0 gives 0).
-mp_limb_t __zrvn_mod_1(mp_srcptr a, mp_size_t n, mp_limb_t b) noexcept {
+mp_limb_t mpn_mod_1(mp_srcptr a, mp_size_t n, mp_limb_t b) noexcept {
   ZRV_ASSERT(b != 0 && n >= 0);
   if (n == 0) return 0;
   // Normalized divisor: plain steps for short vectors, else the one-limb
@@ -233,7 +233,7 @@ mp_limb_t __zrvn_mod_1(mp_srcptr a, mp_size_t n, mp_limb_t b) noexcept {
 }
 
 // {a, n} mod b for a normalized b with reciprocal v; n >= 1.
-mp_limb_t __zrvn_mod_1_preinv(mp_srcptr a, mp_size_t n, mp_limb_t b, mp_limb_t v) noexcept {
+mp_limb_t mpn_mod_1_preinv(mp_srcptr a, mp_size_t n, mp_limb_t b, mp_limb_t v) noexcept {
   ZRV_ASSERT(n >= 1 && (b & LIMB_HIGHBIT));
   limb r = a[n - 1];
   if (r >= b) r -= b;

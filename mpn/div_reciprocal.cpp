@@ -127,14 +127,14 @@ limb newton_step(mp_ptr ip, mp_srcptr dp, mp_size_t n, mp_size_t h) {
 extern "C" {
 
 // Scratch limbs for mpn_reciprocal_approx of n limbs.
-mp_size_t __zrvn_reciprocal_approx_scratch(mp_size_t n) noexcept {
+mp_size_t mpn_reciprocal_approx_scratch(mp_size_t n) noexcept {
   return 2 * std::min(n, RECIPROCAL_NEWTON_MIN);
 }
 
 // {ip, n} = approximate reciprocal of the normalized {dp, n}, flag e
 // returned (see above).  scratch: mpn_reciprocal_approx_scratch(n) limbs.
 // ip must not overlap dp or scratch.
-mp_limb_t __zrvn_reciprocal_approx(mp_ptr ip, mp_srcptr dp, mp_size_t n, mp_ptr scratch) noexcept {
+mp_limb_t mpn_reciprocal_approx(mp_ptr ip, mp_srcptr dp, mp_size_t n, mp_ptr scratch) noexcept {
   ZRV_ASSERT(n >= 1 && (dp[n - 1] & LIMB_HIGHBIT));
   if (n < RECIPROCAL_NEWTON_MIN) return reciprocal_schoolbook(ip, dp, n, scratch);
   mp_size_t sizes[64];

@@ -63,7 +63,7 @@ using namespace zrv;
 extern "C" {
 
 // 1 when {a, n} is a perfect square, else 0.  n >= 1, a[n-1] != 0.
-int __zrvn_is_square(mp_srcptr a, mp_size_t n) noexcept {
+int mpn_is_square(mp_srcptr a, mp_size_t n) noexcept {
   ZRV_ASSERT(n >= 1 && a[n - 1] != 0);
   const limb low = a[0] & 0xff;
   if (((sq_mod256[low >> 6] >> (low & 63)) & 1) == 0) return 0;

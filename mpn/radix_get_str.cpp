@@ -14,7 +14,7 @@
 // limb by plain division by b gives every digit.  Two things make this fast:
 //
 //  * The division by bb uses the stored reciprocal of the normalized bb
-//    (mpn_preinv_divrem_1 below), so no division instruction runs.
+//    (preinv_divrem_1 below), so no division instruction runs.
 //
 //  * R is never divided again.  The division also produces one fraction
 //    limb f = floor(R * 2^64 / bb), and the c digits of R are the leading
@@ -101,9 +101,9 @@ unsigned char *schoolbook_digits(unsigned char *buf_end, mp_ptr w, mp_srcptr up,
   un = normalize(up, un);
   unsigned char *s = buf_end;
   if (un == 0) return s;
-  __zrvn_copyi(w + 1, up, un);
+  mpn_copyi(w + 1, up, un);
   while (un > 1) {
-    mpn_preinv_divrem_1(w, 1, w + 1, un, bb, bbi, shift);
+    preinv_divrem_1(w, 1, w + 1, un, bb, bbi, shift);
     un -= w[un] == 0;
     s -= c;
     fraction_digits<BASE>(s, w[0] + 1, base, c);
@@ -126,7 +126,7 @@ namespace zrv {
 // each step divides by the normalized d << shift, and the remainder is
 // shifted back at the end.  The quotient is written from the top down, one
 // limb after the dividend limb above it was read, so qp + xn == ap works.
-mp_limb_t mpn_preinv_divrem_1(mp_ptr qp, mp_size_t xn, mp_srcptr ap, mp_size_t n, mp_limb_t d, mp_limb_t dinv,
+mp_limb_t preinv_divrem_1(mp_ptr qp, mp_size_t xn, mp_srcptr ap, mp_size_t n, mp_limb_t d, mp_limb_t dinv,
                               int shift) noexcept {
   ZRV_ASSERT(n >= 1 && d != 0 && shift == count_leading_zeros(d));
   mp_ptr qi = qp + xn;  // integer quotient limbs
@@ -165,7 +165,7 @@ fraction:
   return r >> shift;
 }
 
-unsigned char *mpn_get_str_schoolbook(unsigned char *str, size_t len, mp_srcptr up, mp_size_t un,
+unsigned char *get_str_schoolbook(unsigned char *str, size_t len, mp_srcptr up, mp_size_t un,
                                       int base) noexcept {
   ZRV_ASSERT(un <= GET_STR_PRECOMPUTE_MIN - 1);
   limb w[GET_STR_PRECOMPUTE_MIN];
@@ -190,7 +190,7 @@ extern "C" {
 // first, no leading zeros (one 0 digit for un = 0); returns their count.
 // un > 0 needs a non-zero top limb.  Destroys {up, un} unless base is a
 // power of two.  str has room for radix_digits_floor(base, 64 un) + 2 digits.
-size_t __zrvn_get_str(unsigned char *str, int base, mp_ptr up, mp_size_t un) noexcept {
+size_t mpn_get_str(unsigned char *str, int base, mp_ptr up, mp_size_t un) noexcept {
   ZRV_ASSERT(base >= 2 && base <= 256 && un >= 0 && (un == 0 || up[un - 1] != 0));
   if (un == 0) {
     str[0] = 0;
@@ -201,7 +201,7 @@ size_t __zrvn_get_str(unsigned char *str, int base, mp_ptr up, mp_size_t un) noe
   // Decision list:
   //   un < GET_STR_PRECOMPUTE_MIN   schoolbook, one reciprocal division per limb of digits
   //   otherwise                     divide and conquer on a power table
-  if (un < GET_STR_PRECOMPUTE_MIN) return static_cast<size_t>(mpn_get_str_schoolbook(str, 0, up, un, base) - str);
+  if (un < GET_STR_PRECOMPUTE_MIN) return static_cast<size_t>(get_str_schoolbook(str, 0, up, un, base) - str);
 
   TmpScope tmp;
   size_t nd = radix_digits_floor(base, mp_bitcnt_t(64) * un);
@@ -209,9 +209,9 @@ size_t __zrvn_get_str(unsigned char *str, int base, mp_ptr up, mp_size_t un) noe
   radix_power powtab[POWTAB_MAX_LEVELS];
   // The powers add up to about as many limbs as the number has.
   mp_ptr powtab_mem = ZRV_TMP_HEAP_LIMBS(tmp, powtab_alloc_limbs(un));
-  int t = mpn_compute_powtab(powtab, powtab_mem, xn, base);
+  int t = compute_powtab(powtab, powtab_mem, xn, base);
   mp_ptr scratch = ZRV_TMP_HEAP_LIMBS(tmp, un + 64);
-  return static_cast<size_t>(mpn_get_str_dc(str, 0, up, un, powtab + t, scratch) - str);
+  return static_cast<size_t>(get_str_dc(str, 0, up, un, powtab + t, scratch) - str);
 }
 
 }  // extern "C"

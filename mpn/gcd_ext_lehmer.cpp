@@ -77,7 +77,7 @@ extern "C" {
 // {gp, result} = gcd(A, B) of {ap, n}, {bp, n} (not both top limbs zero,
 // both non-zero), with the cofactor S, G = S A (mod B), written at up with
 // signed size *usize.  tp needs 4n + 3 limbs; a and b are destroyed.
-mp_size_t __zrvn_gcdext_lehmer(mp_ptr gp, mp_ptr up, mp_size_t *usize, mp_ptr ap, mp_ptr bp, mp_size_t n,
+mp_size_t mpn_gcdext_lehmer(mp_ptr gp, mp_ptr up, mp_size_t *usize, mp_ptr ap, mp_ptr bp, mp_size_t n,
                                mp_ptr tp) noexcept {
   // Step 1: three cofactor vectors of n + 1 limbs, the rest is scratch.
   mp_size_t ualloc = n + 1;

@@ -228,7 +228,7 @@ extern "C" {
 // {q, nn - dn + 1} = {n, nn} / {d, dn}, {r, dn} = remainder.  qxn must be 0;
 // nn >= dn >= 1, d[dn-1] != 0 (dn = 0 is a division by zero).  r may equal
 // n; q must not overlap n, d or r.
-void __zrvn_tdiv_qr(mp_ptr q, mp_ptr r, mp_size_t qxn, mp_srcptr n, mp_size_t nn, mp_srcptr d,
+void mpn_tdiv_qr(mp_ptr q, mp_ptr r, mp_size_t qxn, mp_srcptr n, mp_size_t nn, mp_srcptr d,
                     mp_size_t dn) noexcept {
   ZRV_ASSERT_ALWAYS(qxn == 0);
   if (dn == 0) __zrv_divide_by_zero();

@@ -122,13 +122,13 @@ limb hensel_blocks(mp_ptr q, mp_ptr w, mp_srcptr n, mp_size_t nn, mp_size_t qn, 
 extern "C" {
 
 // Scratch limbs of mpn_inverse_mod_bpow for n limbs.
-mp_size_t __zrvn_inverse_mod_bpow_scratch(mp_size_t n) noexcept {
+mp_size_t mpn_inverse_mod_bpow_scratch(mp_size_t n) noexcept {
   const mp_size_t m = mpn_mul_wrap_size(n);
   return m + mpn_mul_wrap_scratch(m, n, (n + 1) >> 1);
 }
 
 // {r, n} = {d, n}^-1 modulo B^n; d odd.  r must not overlap d or scratch.
-void __zrvn_inverse_mod_bpow(mp_ptr r, mp_srcptr d, mp_size_t n, mp_ptr scratch) noexcept {
+void mpn_inverse_mod_bpow(mp_ptr r, mp_srcptr d, mp_size_t n, mp_ptr scratch) noexcept {
   ZRV_ASSERT(n >= 1 && (d[0] & 1));
   mp_size_t sizes[64];
   int k = 0;
@@ -165,13 +165,13 @@ void __zrvn_inverse_mod_bpow(mp_ptr r, mp_srcptr d, mp_size_t n, mp_ptr scratch)
 }
 
 // Scratch limbs of mpn_hensel_qr_newton.
-mp_size_t __zrvn_hensel_qr_newton_scratch(mp_size_t nn, mp_size_t dn) noexcept {
+mp_size_t mpn_hensel_qr_newton_scratch(mp_size_t nn, mp_size_t dn) noexcept {
   const mp_size_t in = hensel_block_size(nn - dn, dn);
   return in + std::max(mpn_inverse_mod_bpow_scratch(in), hensel_loop_scratch(dn, in));
 }
 
 // Scratch limbs of mpn_hensel_q_newton.
-mp_size_t __zrvn_hensel_q_newton_scratch(mp_size_t nn, mp_size_t dn) noexcept {
+mp_size_t mpn_hensel_q_newton_scratch(mp_size_t nn, mp_size_t dn) noexcept {
   dn = std::min(dn, nn);
   const mp_size_t in = hensel_block_size(nn, dn);
   return in + std::max(mpn_inverse_mod_bpow_scratch(in), dn + hensel_loop_scratch(dn, in));
@@ -180,7 +180,7 @@ mp_size_t __zrvn_hensel_q_newton_scratch(mp_size_t nn, mp_size_t dn) noexcept {
 // Newton form of mpn_hensel_qr: {q, nn - dn} = -{n, nn} / {d, dn} modulo
 // B^(nn - dn), remainder to {r, dn}, carry returned.  d odd, nn > dn; n is
 // not changed.  scratch: mpn_hensel_qr_newton_scratch(nn, dn) limbs.
-mp_limb_t __zrvn_hensel_qr_newton(mp_ptr q, mp_ptr r, mp_srcptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn,
+mp_limb_t mpn_hensel_qr_newton(mp_ptr q, mp_ptr r, mp_srcptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn,
                                   mp_ptr scratch) noexcept {
   ZRV_ASSERT(nn > dn && (d[0] & 1));
   const mp_size_t qn = nn - dn;
@@ -193,7 +193,7 @@ mp_limb_t __zrvn_hensel_qr_newton(mp_ptr q, mp_ptr r, mp_srcptr n, mp_size_t nn,
 
 // Newton form of mpn_hensel_q: {q, nn} = -{n, nn} / {d, dn} modulo B^nn.
 // d odd; n is not changed.  scratch: mpn_hensel_q_newton_scratch(nn, dn).
-void __zrvn_hensel_q_newton(mp_ptr q, mp_srcptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn,
+void mpn_hensel_q_newton(mp_ptr q, mp_srcptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn,
                             mp_ptr scratch) noexcept {
   ZRV_ASSERT(nn >= 1 && (d[0] & 1));
   dn = std::min(dn, nn);  // divisor limbs above nn do not matter

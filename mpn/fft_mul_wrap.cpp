@@ -13,7 +13,7 @@
 // For even m = 2n, B^(2n) - 1 = (B^n - 1)(B^n + 1) with coprime factors,
 // so the product x is known from
 //   xm = x mod (B^n - 1)   (a wrapped product of half size, recursively),
-//   xp = x mod (B^n + 1)   (a Fermat product: the FFT of mpn/mul_fft.cpp
+//   xp = x mod (B^n + 1)   (a Fermat product: the FFT of mpn/fft_mul.cpp
 //                           for large n, one full product otherwise).
 // Operands longer than n limbs are folded first: a0 + a1 for B^n - 1
 // (B^n ≡ 1) and a0 - a1 for B^n + 1 (B^n ≡ -1).  The Chinese remainder
@@ -55,13 +55,13 @@ void mul_wrap_basecase(mp_ptr r, mp_size_t rn, mp_srcptr a, mp_size_t an, mp_src
   if (bn >= rn) {
     mpn_mul_balanced(tp, a, b, rn);
     limb cy = mpn_add_n(r, tp, tp + rn, rn);
-    mpn_incr_u(r, cy);  // B^rn ≡ 1; no further carry since the sum was < 2B^rn - 1
+    incr_u(r, cy);  // B^rn ≡ 1; no further carry since the sum was < 2B^rn - 1
   } else if (an + bn <= rn) {
     mpn_mul(r, a, an, b, bn);
   } else {
     mpn_mul(tp, a, an, b, bn);
     limb cy = mpn_add(r, tp, rn, tp + rn, an + bn - rn);
-    mpn_incr_u(r, cy);
+    incr_u(r, cy);
   }
 }
 
@@ -70,20 +70,20 @@ void sqr_wrap_basecase(mp_ptr r, mp_size_t rn, mp_srcptr a, mp_size_t an, mp_ptr
   if (an >= rn) {
     mpn_sqr(tp, a, rn);
     limb cy = mpn_add_n(r, tp, tp + rn, rn);
-    mpn_incr_u(r, cy);
+    incr_u(r, cy);
   } else if (2 * an <= rn) {
     mpn_sqr(r, a, an);
   } else {
     mpn_sqr(tp, a, an);
     limb cy = mpn_add(r, tp, rn, tp + rn, 2 * an - rn);
-    mpn_incr_u(r, cy);
+    incr_u(r, cy);
   }
 }
 
 // {t, n} = {a, an} mod B^n - 1, n < an <= 2n.
 inline void fold_minus(mp_ptr t, mp_srcptr a, mp_size_t an, mp_size_t n) {
   limb cy = mpn_add(t, a, n, a + n, an - n);
-  mpn_incr_u(t, cy);  // B^n ≡ 1; cannot carry out again
+  incr_u(t, cy);  // B^n ≡ 1; cannot carry out again
 }
 
 // {t, n+1} = {a, an} mod B^n + 1, n < an <= 2n; returns the length n or
@@ -91,7 +91,7 @@ inline void fold_minus(mp_ptr t, mp_srcptr a, mp_size_t an, mp_size_t n) {
 inline mp_size_t fold_plus(mp_ptr t, mp_srcptr a, mp_size_t an, mp_size_t n) {
   limb bw = mpn_sub(t, a, n, a + n, an - n);
   t[n] = 0;
-  mpn_incr_u(t, bw);  // B^n ≡ -1: a borrow is worth +1
+  incr_u(t, bw);  // B^n ≡ -1: a borrow is worth +1
   return n + t[n];
 }
 
@@ -107,7 +107,7 @@ void mul_fermat_basecase(mp_ptr xp, mp_size_t n, mp_srcptr a, mp_size_t an, mp_s
     if (h > n) --h;
     limb bw = mpn_sub(xp, xp, n, xp + n, h);
     xp[n] = 0;
-    mpn_incr_u(xp, bw);  // B^n ≡ -1: a borrow is worth +1
+    incr_u(xp, bw);  // B^n ≡ -1: a borrow is worth +1
   } else {
     // Both folded: (n+1)-limb operands, each at most B^n, so the product is
     // at most B^(2n): the limb at 2n is 0 or 1 and the one above it zero.
@@ -115,7 +115,7 @@ void mul_fermat_basecase(mp_ptr xp, mp_size_t n, mp_srcptr a, mp_size_t an, mp_s
     limb top = xp[2 * n];
     limb bw = mpn_sub_n(xp, xp, xp + n, n);
     xp[n] = 0;
-    mpn_incr_u(xp, bw + top);
+    incr_u(xp, bw + top);
   }
 }
 
@@ -125,13 +125,13 @@ void sqr_fermat_basecase(mp_ptr xp, mp_size_t n, mp_srcptr a, mp_size_t an) {
     mpn_sqr(xp, a, an);
     limb bw = mpn_sub(xp, xp, n, xp + n, 2 * an - n);
     xp[n] = 0;
-    mpn_incr_u(xp, bw);
+    incr_u(xp, bw);
   } else {
     mpn_sqr(xp, a, n + 1);
     limb top = xp[2 * n];
     limb bw = mpn_sub_n(xp, xp, xp + n, n);
     xp[n] = 0;
-    mpn_incr_u(xp, bw + top);
+    incr_u(xp, bw + top);
   }
 }
 
@@ -139,7 +139,7 @@ void sqr_fermat_basecase(mp_ptr xp, mp_size_t n, mp_srcptr a, mp_size_t an) {
 // 2^k divides n; 0 below the FFT range.
 inline int fermat_depth(mp_size_t n, int sqr) {
   if (n < MUL_FERMAT_FFT_MIN) return 0;
-  int k = __zrvn_fft_choose_k(n, sqr);
+  int k = mpn_fft_choose_k(n, sqr);
   while (k > 0 && (n & ((mp_size_t(1) << k) - 1)) != 0) --k;
   return k;
 }
@@ -155,7 +155,7 @@ void wrap_recombine(mp_ptr r, mp_size_t n, mp_ptr xp, mp_size_t pn) {
   r[n - 1] = hi;
   // No overflow: c/2 = 1 needs an odd sum, so r <= B^n - 2; a carry out of
   // the top limb leaves r below B^n/2.
-  mpn_incr_u(r, (c >> 1) + cy);
+  incr_u(r, (c >> 1) + cy);
 
   // d. x = y + B^n·(y - xp_full).
   if (pn < 2 * n) {
@@ -178,39 +178,39 @@ void wrap_recombine(mp_ptr r, mp_size_t n, mp_ptr xp, mp_size_t pn) {
 extern "C" {
 
 // Scratch limbs for mpn_mul_wrap(r, m, a, an, b, bn).
-mp_size_t __zrvn_mul_wrap_scratch(mp_size_t m, mp_size_t an, mp_size_t bn) noexcept {
+mp_size_t mpn_mul_wrap_scratch(mp_size_t m, mp_size_t an, mp_size_t bn) noexcept {
   return m + 4 + (an > m / 2 ? (bn > m / 2 ? m : m / 2) : 0);
 }
 
 // Scratch limbs for mpn_sqr_wrap(r, m, a, an).
-mp_size_t __zrvn_sqr_wrap_scratch(mp_size_t m, mp_size_t an) noexcept {
+mp_size_t mpn_sqr_wrap_scratch(mp_size_t m, mp_size_t an) noexcept {
   return m + 3 + (an > m / 2 ? an : 0);
 }
 
 // The smallest size m >= rn that mpn_mul_wrap handles well: even enough to
 // halve a few times, and twice an FFT size at the top.
-mp_size_t __zrvn_mul_wrap_size(mp_size_t rn) noexcept {
+mp_size_t mpn_mul_wrap_size(mp_size_t rn) noexcept {
   if (rn < MUL_WRAP_RECURSE_MIN) return rn;
   if (rn < 37) return (rn + 1) & -mp_size_t(2);
   if (rn < 73) return (rn + 3) & -mp_size_t(4);
   const mp_size_t n = (rn + 1) >> 1;
-  if (n >= MUL_FERMAT_FFT_MIN) return 2 * __zrvn_fft_next_size(n, __zrvn_fft_choose_k(n, 0));
+  if (n >= MUL_FERMAT_FFT_MIN) return 2 * mpn_fft_next_size(n, mpn_fft_choose_k(n, 0));
   return (rn + 7) & -mp_size_t(8);
 }
 
 // The same for mpn_sqr_wrap.
-mp_size_t __zrvn_sqr_wrap_size(mp_size_t rn) noexcept {
+mp_size_t mpn_sqr_wrap_size(mp_size_t rn) noexcept {
   if (rn < SQR_WRAP_RECURSE_MIN) return rn;
   if (rn < 41) return (rn + 1) & -mp_size_t(2);
   if (rn < 81) return (rn + 3) & -mp_size_t(4);
   const mp_size_t n = (rn + 1) >> 1;
-  if (n >= SQR_FERMAT_FFT_MIN) return 2 * __zrvn_fft_next_size(n, __zrvn_fft_choose_k(n, 1));
+  if (n >= SQR_FERMAT_FFT_MIN) return 2 * mpn_fft_next_size(n, mpn_fft_choose_k(n, 1));
   return (rn + 7) & -mp_size_t(8);
 }
 
 // {r, min(rn, an+bn)} = a·b mod B^rn - 1; 0 < bn <= an <= rn; tp has
 // mpn_mul_wrap_scratch(rn, an, bn) limbs.  No overlap.
-void __zrvn_mul_wrap(mp_ptr r, mp_size_t rn, mp_srcptr a, mp_size_t an, mp_srcptr b, mp_size_t bn,
+void mpn_mul_wrap(mp_ptr r, mp_size_t rn, mp_srcptr a, mp_size_t an, mp_srcptr b, mp_size_t bn,
                      mp_ptr tp) noexcept {
   ZRV_ASSERT(0 < bn && bn <= an && an <= rn);
   // A product of at most rn/2 limbs is just the plain product (the halving
@@ -238,7 +238,7 @@ void __zrvn_mul_wrap(mp_ptr r, mp_size_t rn, mp_srcptr a, mp_size_t an, mp_srcpt
         sp = tp + 2 * n;
       }
     }
-    __zrvn_mul_wrap(r, n, am, amn, bm, bmn, sp);
+    mpn_mul_wrap(r, n, am, amn, bm, bmn, sp);
   }
 
   // b. x mod B^n + 1, into xp = tp[0..n].
@@ -257,7 +257,7 @@ void __zrvn_mul_wrap(mp_ptr r, mp_size_t rn, mp_srcptr a, mp_size_t an, mp_srcpt
   }
   const int k = fermat_depth(n, 0);
   if (k >= FFT_FIRST_K)
-    xp[n] = __zrvn_fft_mul_mod(xp, n, ap, apn, bp, bpn, k);
+    xp[n] = mpn_fft_mul_mod(xp, n, ap, apn, bp, bpn, k);
   else
     mul_fermat_basecase(xp, n, ap, apn, bp, bn > n ? n + 1 : bpn);
 
@@ -266,7 +266,7 @@ void __zrvn_mul_wrap(mp_ptr r, mp_size_t rn, mp_srcptr a, mp_size_t an, mp_srcpt
 
 // {r, min(rn, 2an)} = a^2 mod B^rn - 1; 0 < an <= rn; tp has
 // mpn_sqr_wrap_scratch(rn, an) limbs.  No overlap.
-void __zrvn_sqr_wrap(mp_ptr r, mp_size_t rn, mp_srcptr a, mp_size_t an, mp_ptr tp) noexcept {
+void mpn_sqr_wrap(mp_ptr r, mp_size_t rn, mp_srcptr a, mp_size_t an, mp_ptr tp) noexcept {
   ZRV_ASSERT(0 < an && an <= rn);
   if ((rn & 1) != 0 || rn < SQR_WRAP_RECURSE_MIN || 2 * an <= rn / 2) {
     sqr_wrap_basecase(r, rn, a, an, tp);
@@ -276,9 +276,9 @@ void __zrvn_sqr_wrap(mp_ptr r, mp_size_t rn, mp_srcptr a, mp_size_t an, mp_ptr t
 
   if (an > n) {
     fold_minus(tp, a, an, n);
-    __zrvn_sqr_wrap(r, n, tp, n, tp + n);
+    mpn_sqr_wrap(r, n, tp, n, tp + n);
   } else {
-    __zrvn_sqr_wrap(r, n, a, an, tp);
+    mpn_sqr_wrap(r, n, a, an, tp);
   }
 
   mp_ptr xp = tp;
@@ -291,7 +291,7 @@ void __zrvn_sqr_wrap(mp_ptr r, mp_size_t rn, mp_srcptr a, mp_size_t an, mp_ptr t
   }
   const int k = fermat_depth(n, 1);
   if (k >= FFT_FIRST_K)
-    xp[n] = __zrvn_fft_mul_mod(xp, n, ap, apn, ap, apn, k);
+    xp[n] = mpn_fft_mul_mod(xp, n, ap, apn, ap, apn, k);
   else
     sqr_fermat_basecase(xp, n, ap, an > n ? n + 1 : an);
 
@@ -301,17 +301,17 @@ void __zrvn_sqr_wrap(mp_ptr r, mp_size_t rn, mp_srcptr a, mp_size_t an, mp_ptr t
 // {r, an+bn} = {a, an}·{b, bn}, an >= bn >= 1, through a wrapped product
 // of size >= an + bn (so nothing wraps); a square when a and b are the same
 // vector with an = bn.  r must not overlap a or b.
-void __zrvn_mul_fft_product(mp_ptr r, mp_srcptr a, mp_size_t an, mp_srcptr b, mp_size_t bn) noexcept {
+void mpn_mul_fft_product(mp_ptr r, mp_srcptr a, mp_size_t an, mp_srcptr b, mp_size_t bn) noexcept {
   ZRV_ASSERT(an >= bn && bn >= 1);
   TmpScope tmp;
   if (a == b && an == bn) {
-    const mp_size_t m = __zrvn_sqr_wrap_size(2 * an);
-    mp_ptr tp = ZRV_TMP_LIMBS(tmp, __zrvn_sqr_wrap_scratch(m, an));
-    __zrvn_sqr_wrap(r, m, a, an, tp);
+    const mp_size_t m = mpn_sqr_wrap_size(2 * an);
+    mp_ptr tp = ZRV_TMP_LIMBS(tmp, mpn_sqr_wrap_scratch(m, an));
+    mpn_sqr_wrap(r, m, a, an, tp);
   } else {
-    const mp_size_t m = __zrvn_mul_wrap_size(an + bn);
-    mp_ptr tp = ZRV_TMP_LIMBS(tmp, __zrvn_mul_wrap_scratch(m, an, bn));
-    __zrvn_mul_wrap(r, m, a, an, b, bn, tp);
+    const mp_size_t m = mpn_mul_wrap_size(an + bn);
+    mp_ptr tp = ZRV_TMP_LIMBS(tmp, mpn_mul_wrap_scratch(m, an, bn));
+    mpn_mul_wrap(r, m, a, an, b, bn, tp);
   }
 }
 

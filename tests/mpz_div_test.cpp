@@ -3,8 +3,8 @@
 // zero (the error routine, reached before anything is written).  Random
 // whole values, all sign combinations and sizes to thousands of limbs are
 // compared with Python by the oracle (ops_zdiv); exact division and the
-// divisibility tests are in test_mpz_divexact.cpp, the limb and
-// power-of-two forms in test_mpz_div_limb_2exp.cpp.
+// divisibility tests are in mpz_divexact_test.cpp, the limb and
+// power-of-two forms in mpz_div_limb_2exp_test.cpp.
 
 #include "support/int_expr.h"
 #include "zrv-impl.h"

@@ -2,7 +2,7 @@
 //
 // Method.  Below GCDEXT_HALFGCD_MIN limbs the Lehmer form does everything.
 // Above, the operands are reduced by half-GCD steps as in the plain GCD,
-// and the cofactor row (u0, u1) (see gcdext_lehmer.cpp: a = u1 A,
+// and the cofactor row (u0, u1) (see gcd_ext_lehmer.cpp: a = u1 A,
 // b = -u0 A mod B) is multiplied by each matrix: (u0, u1) <- (u0, u1) M.
 // The first reduction starts from the identity row, so the row is simply
 // the matrix's second row (m10, m11).  The first split is at n/2 (the
@@ -91,7 +91,7 @@ extern "C" {
 // {gp, result} = gcd({ap, an}, {bp, n}), an >= n >= 1, bp[n - 1] != 0, with
 // the cofactor S (G = S A mod B, zero when B divides A) at up, signed size
 // in *usize.  gp needs n limbs, up n + 1; a and b are destroyed.
-mp_size_t __zrvn_gcdext(mp_ptr gp, mp_ptr up, mp_size_t *usize, mp_ptr ap, mp_size_t an, mp_ptr bp,
+mp_size_t mpn_gcdext(mp_ptr gp, mp_ptr up, mp_size_t *usize, mp_ptr ap, mp_size_t an, mp_ptr bp,
                         mp_size_t n) noexcept {
   ZRV_ASSERT(an >= n && n >= 1 && bp[n - 1] != 0);
   TmpScope tmp;

@@ -122,7 +122,7 @@ extern "C" {
 // r with (a - c) + r B^k = 0 (mod d), 0 <= r <= d (k = n or n - 1, see
 // the method); d odd, n >= 1, c < d.  r is 0 or d exactly when d divides
 // a - c.
-mp_limb_t __zrvn_hensel_residue_limb(mp_srcptr a, mp_size_t n, mp_limb_t d, mp_limb_t c) noexcept {
+mp_limb_t mpn_hensel_residue_limb(mp_srcptr a, mp_size_t n, mp_limb_t d, mp_limb_t c) noexcept {
   ZRV_ASSERT(n >= 1 && (d & 1) && c < d);
   if (n == 1) {
     limb s = a[0];
@@ -159,7 +159,7 @@ mp_limb_t __zrvn_hensel_residue_limb(mp_srcptr a, mp_size_t n, mp_limb_t d, mp_l
 // Hensel quotient and remainder: {q, nn - dn} = -{n, nn} / {d, dn} modulo
 // B^(nn - dn); the remainder is left in {n + nn - dn, dn} and its carry
 // (0 or 1) returned.  d odd, ninv = -1/d[0] mod B, nn >= dn.
-mp_limb_t __zrvn_hensel_qr_schoolbook(mp_ptr q, mp_ptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn,
+mp_limb_t mpn_hensel_qr_schoolbook(mp_ptr q, mp_ptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn,
                                       mp_limb_t ninv) noexcept {
   ZRV_ASSERT(nn >= dn && dn >= 1 && (d[0] & 1));
   limb cy = 0;
@@ -179,7 +179,7 @@ mp_limb_t __zrvn_hensel_qr_schoolbook(mp_ptr q, mp_ptr n, mp_size_t nn, mp_srcpt
 
 // Hensel quotient only: {q, nn} = -{n, nn} / {d, dn} modulo B^nn; n is
 // destroyed.  d odd; any nn >= 1 (divisor limbs above nn do not matter).
-void __zrvn_hensel_q_schoolbook(mp_ptr q, mp_ptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn,
+void mpn_hensel_q_schoolbook(mp_ptr q, mp_ptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn,
                                 mp_limb_t ninv) noexcept {
   ZRV_ASSERT(nn >= 1 && dn >= 1 && (d[0] & 1));
   if (dn > nn) dn = nn;
@@ -195,7 +195,7 @@ void __zrvn_hensel_q_schoolbook(mp_ptr q, mp_ptr n, mp_size_t nn, mp_srcptr d, m
 
 // Balanced Hensel division: {q, dn} = -{n, 2dn} / {d, dn} modulo B^dn,
 // remainder in {n + dn, dn}, carry returned.  tp has dn limbs.
-mp_limb_t __zrvn_hensel_qr_dc_balanced(mp_ptr q, mp_ptr n, mp_srcptr d, mp_size_t dn, mp_limb_t ninv,
+mp_limb_t mpn_hensel_qr_dc_balanced(mp_ptr q, mp_ptr n, mp_srcptr d, mp_size_t dn, mp_limb_t ninv,
                                        mp_ptr tp) noexcept {
   ZRV_ASSERT(dn >= 2 && (d[0] & 1));
   const mp_size_t lo = dn / 2, hi = dn - lo;
@@ -221,7 +221,7 @@ mp_limb_t __zrvn_hensel_qr_dc_balanced(mp_ptr q, mp_ptr n, mp_srcptr d, mp_size_
 
 // Hensel quotient and remainder by blocks: as mpn_hensel_qr_schoolbook.
 // tp has dn limbs.
-mp_limb_t __zrvn_hensel_qr_dc(mp_ptr q, mp_ptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn, mp_limb_t ninv,
+mp_limb_t mpn_hensel_qr_dc(mp_ptr q, mp_ptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn, mp_limb_t ninv,
                               mp_ptr tp) noexcept {
   ZRV_ASSERT(nn >= dn && dn >= 1 && (d[0] & 1));
   if (dn < 2 || nn == dn) return mpn_hensel_qr_schoolbook(q, n, nn, d, dn, ninv);
@@ -230,7 +230,7 @@ mp_limb_t __zrvn_hensel_qr_dc(mp_ptr q, mp_ptr n, mp_size_t nn, mp_srcptr d, mp_
 
 // Hensel quotient only by blocks: as mpn_hensel_q_schoolbook; tp has
 // min(dn, nn) limbs.
-void __zrvn_hensel_q_dc(mp_ptr q, mp_ptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn, mp_limb_t ninv,
+void mpn_hensel_q_dc(mp_ptr q, mp_ptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn, mp_limb_t ninv,
                         mp_ptr tp) noexcept {
   ZRV_ASSERT(nn >= 1 && dn >= 1 && (d[0] & 1));
   if (dn > nn) dn = nn;
@@ -249,20 +249,20 @@ void __zrvn_hensel_q_dc(mp_ptr q, mp_ptr n, mp_size_t nn, mp_srcptr d, mp_size_t
 }
 
 // Scratch limbs of mpn_hensel_q.
-mp_size_t __zrvn_hensel_q_scratch(mp_size_t nn, mp_size_t dn) noexcept {
+mp_size_t mpn_hensel_q_scratch(mp_size_t nn, mp_size_t dn) noexcept {
   if (dn < HENSEL_Q_NEWTON_MIN) return nn;
   return mpn_hensel_q_newton_scratch(nn, dn);
 }
 
 // Scratch limbs of mpn_hensel_qr.
-mp_size_t __zrvn_hensel_qr_scratch(mp_size_t nn, mp_size_t dn) noexcept {
+mp_size_t mpn_hensel_qr_scratch(mp_size_t nn, mp_size_t dn) noexcept {
   if (dn < HENSEL_QR_NEWTON_MIN) return nn;
   return mpn_hensel_qr_newton_scratch(nn, dn);
 }
 
 // {q, nn} = -{n, nn} / {d, dn} modulo B^nn.  d odd; n is not changed.
 // scratch: mpn_hensel_q_scratch(nn, dn) limbs.
-void __zrvn_hensel_q(mp_ptr q, mp_srcptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn, mp_ptr scratch) noexcept {
+void mpn_hensel_q(mp_ptr q, mp_srcptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn, mp_ptr scratch) noexcept {
   ZRV_ASSERT(nn >= 1 && dn >= 1 && (d[0] & 1));
   if (dn < HENSEL_Q_NEWTON_MIN) {  // schoolbook or divide-and-conquer on a copy
     mpn_copyi(scratch, n, nn);
@@ -275,7 +275,7 @@ void __zrvn_hensel_q(mp_ptr q, mp_srcptr n, mp_size_t nn, mp_srcptr d, mp_size_t
 // {q, nn - dn} = -{n, nn} / {d, dn} modulo B^(nn - dn), remainder to
 // {r, dn}, its carry returned.  d odd, nn >= dn; n is not changed.
 // scratch: mpn_hensel_qr_scratch(nn, dn) limbs.
-mp_limb_t __zrvn_hensel_qr(mp_ptr q, mp_ptr r, mp_srcptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn,
+mp_limb_t mpn_hensel_qr(mp_ptr q, mp_ptr r, mp_srcptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn,
                            mp_ptr scratch) noexcept {
   ZRV_ASSERT(nn >= dn && dn >= 1 && (d[0] & 1));
   const mp_size_t qn = nn - dn;

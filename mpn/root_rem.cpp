@@ -297,7 +297,7 @@ extern "C" {
 // {r, ..} = {b, bn}^e; returns the normalized size of r.  bn >= 1, b
 // normalized; r and tmp each hold the full result (bn e limbs).  Neither
 // may overlap b or each other.
-mp_size_t __zrvn_pow_limb_vec(mp_ptr r, mp_srcptr b, mp_size_t bn, mp_limb_t e, mp_ptr tmp) noexcept {
+mp_size_t mpn_pow_limb_vec(mp_ptr r, mp_srcptr b, mp_size_t bn, mp_limb_t e, mp_ptr tmp) noexcept {
   if (e == 0) {
     r[0] = 1;
     return 1;
@@ -340,7 +340,7 @@ mp_size_t __zrvn_pow_limb_vec(mp_ptr r, mp_srcptr b, mp_size_t bn, mp_limb_t e, 
 // rem is null.  Returns the remainder's normalized size; with rem null the
 // result is nonzero iff the root is inexact.  k >= 2, u[un-1] != 0; root
 // and rem must not overlap u.
-mp_size_t __zrvn_rootrem(mp_ptr root, mp_ptr rem, mp_srcptr u, mp_size_t un, mp_limb_t k) noexcept {
+mp_size_t mpn_rootrem(mp_ptr root, mp_ptr rem, mp_srcptr u, mp_size_t un, mp_limb_t k) noexcept {
   ZRV_ASSERT(un >= 1 && u[un - 1] != 0 && k >= 2);
   if (k == 2) return mpn_sqrtrem(root, rem, u, un);
   // Without the remainder and with a long input, work on u B^k: the root

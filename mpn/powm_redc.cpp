@@ -45,7 +45,7 @@ extern "C" {
 // {r, n} + carry B^n = {u, 2n} R^-1 modulo m, the sum below B^n + m;
 // minv = -1/m[0] mod B.  u is destroyed; r must not overlap u's low n
 // limbs or m (r = u + n is allowed).
-mp_limb_t __zrvn_redc_single(mp_ptr r, mp_ptr u, mp_srcptr m, mp_size_t n, mp_limb_t minv) noexcept {
+mp_limb_t mpn_redc_single(mp_ptr r, mp_ptr u, mp_srcptr m, mp_size_t n, mp_limb_t minv) noexcept {
   ZRV_ASSERT(n >= 1 && (m[0] & 1));
   for (mp_size_t i = 0; i < n; ++i) {
     const limb q = u[i] * minv;
@@ -56,7 +56,7 @@ mp_limb_t __zrvn_redc_single(mp_ptr r, mp_ptr u, mp_srcptr m, mp_size_t n, mp_li
 
 // {r, n} = {u, 2n} R^-1 mod m, fully reduced, for u < m R; I = m^-1 mod R
 // (n limbs).  r must not overlap u, m or I.
-void __zrvn_redc_full(mp_ptr r, mp_srcptr u, mp_srcptr m, mp_size_t n, mp_srcptr I) noexcept {
+void mpn_redc_full(mp_ptr r, mp_srcptr u, mp_srcptr m, mp_size_t n, mp_srcptr I) noexcept {
   ZRV_ASSERT(n >= 1 && (m[0] & 1));
   TmpScope tmp;
   const mp_size_t rn = mpn_mul_wrap_size(n);
@@ -78,7 +78,7 @@ void __zrvn_redc_full(mp_ptr r, mp_srcptr u, mp_srcptr m, mp_size_t n, mp_srcptr
 
 // {r, n} = {b, bn} R mod m: the remainder of b B^n divided by m (m[n-1]
 // != 0, bn >= 1).  r must not overlap b or m.
-void __zrvn_to_montgomery(mp_ptr r, mp_srcptr b, mp_size_t bn, mp_srcptr m, mp_size_t n) noexcept {
+void mpn_to_montgomery(mp_ptr r, mp_srcptr b, mp_size_t bn, mp_srcptr m, mp_size_t n) noexcept {
   ZRV_ASSERT(bn >= 1 && n >= 1 && m[n - 1] != 0);
   TmpScope tmp;
   mp_ptr np = ZRV_TMP_LIMBS(tmp, bn + n + (bn + 1));

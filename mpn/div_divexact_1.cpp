@@ -75,7 +75,7 @@ inline void divexact_odd(mp_ptr q, mp_srcptr n, mp_size_t nn, limb d, limb x, in
 extern "C" {
 
 // Returns d^-1 mod B; d must be odd.
-mp_limb_t __zrvn_limb_inverse(mp_limb_t d) noexcept {
+mp_limb_t mpn_limb_inverse(mp_limb_t d) noexcept {
   ZRV_ASSERT((d & 1) == 1);
   limb x = inverse_table.v[(d >> 1) & 127];  // 8 bits
   x = 2 * x - x * x * d;                     // 16 bits
@@ -85,19 +85,19 @@ mp_limb_t __zrvn_limb_inverse(mp_limb_t d) noexcept {
 }
 
 // {q, nn} = {n, nn} / d where d != 0 divides {n, nn} exactly; q may equal n.
-void __zrvn_divexact_limb(mp_ptr q, mp_srcptr n, mp_size_t nn, mp_limb_t d) noexcept {
+void mpn_divexact_limb(mp_ptr q, mp_srcptr n, mp_size_t nn, mp_limb_t d) noexcept {
   ZRV_ASSERT(d != 0 && nn >= 1);
   int s = 0;
   if ((d & 1) == 0) {
     s = count_trailing_zeros(d);
     d >>= s;
   }
-  divexact_odd(q, n, nn, d, __zrvn_limb_inverse(d), s);
+  divexact_odd(q, n, nn, d, mpn_limb_inverse(d), s);
 }
 
 // {q, nn} = {n, nn} / (d * 2^shift) exactly, d odd with dinv = d^-1 mod B;
 // q may equal n.
-void __zrvn_divexact_limb_pi(mp_ptr q, mp_srcptr n, mp_size_t nn, mp_limb_t d, mp_limb_t dinv,
+void mpn_divexact_limb_pi(mp_ptr q, mp_srcptr n, mp_size_t nn, mp_limb_t d, mp_limb_t dinv,
                              int shift) noexcept {
   ZRV_ASSERT((d & 1) == 1 && d * dinv == 1 && shift >= 0 && shift < 64 && nn >= 1);
   divexact_odd(q, n, nn, d, dinv, shift);
@@ -105,7 +105,7 @@ void __zrvn_divexact_limb_pi(mp_ptr q, mp_srcptr n, mp_size_t nn, mp_limb_t d, m
 
 // {q, n} from {a, n} and m = (B - 1)/d: with h = 0 on entry this is
 // {a, n} / d when d divides it, and the returned h is then 0.  q may equal a.
-mp_limb_t __zrvn_divexact_dbm1(mp_ptr q, mp_srcptr a, mp_size_t n, mp_limb_t m, mp_limb_t h) noexcept {
+mp_limb_t mpn_divexact_dbm1(mp_ptr q, mp_srcptr a, mp_size_t n, mp_limb_t m, mp_limb_t h) noexcept {
   for (mp_size_t i = 0; i < n; ++i) {
     limb p0;
     limb p1 = umul_ppmm(p0, a[i], m);

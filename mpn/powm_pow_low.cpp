@@ -20,11 +20,11 @@ using namespace zrv;
 extern "C" {
 
 // Scratch limbs of mpn_pow_low for n-limb powers.
-mp_size_t __zrvn_pow_low_scratch(mp_size_t n) noexcept { return 2 * n; }
+mp_size_t mpn_pow_low_scratch(mp_size_t n) noexcept { return 2 * n; }
 
 // {r, n} = {b, n}^{e, en} mod B^n; e[en-1] != 0 (e = 1 gives b); tp has
 // mpn_pow_low_scratch(n) limbs.  r may equal b; it must not overlap e or tp.
-void __zrvn_pow_low(mp_ptr r, mp_srcptr b, mp_srcptr e, mp_size_t en, mp_size_t n, mp_ptr tp) noexcept {
+void mpn_pow_low(mp_ptr r, mp_srcptr b, mp_srcptr e, mp_size_t en, mp_size_t n, mp_ptr tp) noexcept {
   ZRV_ASSERT(n >= 1 && en >= 1 && e[en - 1] != 0);
   TmpScope tmp;
   mp_bitcnt_t eb = exponent_bits(e, en);

@@ -207,7 +207,7 @@ extern "C" {
 // null.  Returns the remainder's limb count, 0 exactly for a perfect
 // square.  nn >= 1, n[nn-1] != 0; s must not overlap n or r; r may equal
 // n or be separate from it.
-mp_size_t __zrvn_sqrtrem(mp_ptr s, mp_ptr r, mp_srcptr n, mp_size_t nn) noexcept {
+mp_size_t mpn_sqrtrem(mp_ptr s, mp_ptr r, mp_srcptr n, mp_size_t nn) noexcept {
   ZRV_ASSERT(nn >= 1 && n[nn - 1] != 0);
   const limb high = n[nn - 1];
   unsigned c = (high >> 62) != 0 ? 0 : static_cast<unsigned>(count_leading_zeros(high)) / 2;

@@ -5,7 +5,7 @@
 // mpn_fft_mul_mod(op, pl, a, an, b, bn, k) computes a·b modulo
 // F = 2^N + 1 with N = 64·pl, for operands of any length.  Multiplying two
 // integers of n limbs exactly is the special case pl >= 2n (no wrap); the
-// wrapped products of mpn/mul_wrap.cpp reach it through products modulo
+// wrapped products of mpn/fft_mul_wrap.cpp reach it through products modulo
 // B^n + 1.
 //
 // Splitting and the negacyclic convolution
@@ -83,7 +83,7 @@ mp_size_t fft_residue_size(mp_bitcnt_t M, int k, int sqr) {
   mp_size_t nprime = mp_size_t(Nprime / 64);
   if (nprime >= (sqr ? SQR_FERMAT_FFT_MIN : MUL_FERMAT_FFT_MIN)) {
     for (;;) {
-      const mp_size_t K2 = mp_size_t(1) << __zrvn_fft_choose_k(nprime, sqr);
+      const mp_size_t K2 = mp_size_t(1) << mpn_fft_choose_k(nprime, sqr);
       if ((nprime & (K2 - 1)) == 0) break;
       nprime = (nprime + K2 - 1) & -K2;
     }
@@ -132,7 +132,7 @@ void fft_split(mp_ptr A, mp_ptr *Ap, mp_size_t K, mp_size_t nprime, mp_srcptr x,
       const mp_size_t j = (l <= xn && i < K - 1) ? l : xn;
       mpn_copyi(T, x, j);
       mpn_zero(T + j, nprime + 1 - j);
-      __zrvn_fermat_mul_2exp(Ap[i], T, mp_bitcnt_t(i) * Mp, nprime);
+      mpn_fermat_mul_2exp(Ap[i], T, mp_bitcnt_t(i) * Mp, nprime);
       x += j;
       xn -= j;
     } else {
@@ -179,7 +179,7 @@ void fft_pointwise(mp_ptr *Ap, mp_ptr *Bp, mp_size_t n, mp_size_t K) {
     return;
   }
 
-  const int k = __zrvn_fft_choose_k(n, sqr);
+  const int k = mpn_fft_choose_k(n, sqr);
   const mp_size_t K2 = mp_size_t(1) << k;
   ZRV_ASSERT_ALWAYS((n & (K2 - 1)) == 0);
   const mp_bitcnt_t M2 = mp_bitcnt_t(n) * 64 >> k;
@@ -200,8 +200,8 @@ void fft_pointwise(mp_ptr *Ap, mp_ptr *Bp, mp_size_t n, mp_size_t K) {
   for (mp_size_t i = 0; i < K; ++i) {
     mp_ptr a = Ap[i];
     mp_ptr b = Bp[i];
-    __zrvn_fermat_normalize(a, n);
-    if (!sqr) __zrvn_fermat_normalize(b, n);
+    mpn_fermat_normalize(a, n);
+    if (!sqr) mpn_fermat_normalize(b, n);
     fft_split(A2, Ap2, K2, nprime2, a, n + 1, l2, Mp2, T2);
     if (!sqr) fft_split(B2, Bp2, K2, nprime2, b, n + 1, l2, Mp2, T2);
     a[n] = fft_convolve(a, n, k, Ap2, Bp2, B2, nprime2, l2, Mp2, fft_l, T2, sqr);
@@ -227,10 +227,10 @@ limb fft_convolve(mp_ptr op, mp_size_t pl, int k, mp_ptr *Ap, mp_ptr *Bp, mp_ptr
   // divided by K·θ^(K-i).  Bp[i] takes the storage of Ap[i-1], which has
   // already been read; Bp[0] lives in the upper half of T.
   Bp[0] = T + nprime + 1;
-  __zrvn_fermat_div_2exp(Bp[0], Ap[0], mp_bitcnt_t(k), nprime);
+  mpn_fermat_div_2exp(Bp[0], Ap[0], mp_bitcnt_t(k), nprime);
   for (mp_size_t i = 1; i < K; ++i) {
     Bp[i] = Ap[i - 1];
-    __zrvn_fermat_div_2exp(Bp[i], Ap[i], mp_bitcnt_t(k) + mp_bitcnt_t(K - i) * Mp, nprime);
+    mpn_fermat_div_2exp(Bp[i], Ap[i], mp_bitcnt_t(k) + mp_bitcnt_t(K - i) * Mp, nprime);
   }
 
   // Recombination: p = Σ c_i·B^(i·l) over pla limbs, with the overflow
@@ -255,7 +255,7 @@ limb fft_convolve(mp_ptr op, mp_size_t pl, int k, mp_ptr *Ap, mp_ptr *Bp, mp_ptr
 
   // pl < pla < 2·pl (n' < pl and n' > 2l): reduce p, then add the
   // overflow cc·B^pla ≡ -cc·B^(pla-pl).
-  limb top = __zrvn_fermat_reduce(op, pl, p, pla);
+  limb top = mpn_fermat_reduce(op, pl, p, pla);
   if (cc != 0) {
     const mp_size_t d = pla - pl;
     mp_limb_signed_t t = mp_limb_signed_t(top);
@@ -273,7 +273,7 @@ limb fft_convolve(mp_ptr op, mp_size_t pl, int k, mp_ptr *Ap, mp_ptr *Bp, mp_ptr
 extern "C" {
 
 // The smallest multiple of 2^k that is >= pl.
-mp_size_t __zrvn_fft_next_size(mp_size_t pl, int k) noexcept {
+mp_size_t mpn_fft_next_size(mp_size_t pl, int k) noexcept {
   const mp_size_t K = mp_size_t(1) << k;
   return (pl + K - 1) & -K;
 }
@@ -282,10 +282,10 @@ mp_size_t __zrvn_fft_next_size(mp_size_t pl, int k) noexcept {
 // depth k; returns top (0 or 1).  pl must be a multiple of 2^k; a square
 // when a and b are the same vector with an = bn.  op may coincide with a or
 // b: both are split into working space before op is written.
-mp_limb_t __zrvn_fft_mul_mod(mp_ptr op, mp_size_t pl, mp_srcptr a, mp_size_t an, mp_srcptr b,
+mp_limb_t mpn_fft_mul_mod(mp_ptr op, mp_size_t pl, mp_srcptr a, mp_size_t an, mp_srcptr b,
                              mp_size_t bn, int k) noexcept {
   const int sqr = (a == b && an == bn);
-  ZRV_ASSERT_ALWAYS(__zrvn_fft_next_size (pl, k) == pl);
+  ZRV_ASSERT_ALWAYS(mpn_fft_next_size (pl, k) == pl);
   const mp_size_t K = mp_size_t(1) << k;
   const mp_bitcnt_t M = mp_bitcnt_t(pl) * 64 >> k;  // bits per piece
   const mp_size_t l = mp_size_t(M / 64);

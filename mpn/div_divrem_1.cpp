@@ -50,20 +50,20 @@ inline limb divrem_1_steps(mp_ptr q, mp_size_t qxn, mp_srcptr u, mp_size_t un, u
 extern "C" {
 
 // floor((B^2 - 1)/d) - B for a normalized d.
-mp_limb_t __zrvn_limb_reciprocal(mp_limb_t d) noexcept {
+mp_limb_t mpn_limb_reciprocal(mp_limb_t d) noexcept {
   ZRV_ASSERT(d & LIMB_HIGHBIT);
   return limb_reciprocal(d);
 }
 
 // floor((B^3 - 1)/(d1*B + d0)) - B for a normalized d1.
-mp_limb_t __zrvn_reciprocal_3by2(mp_limb_t d1, mp_limb_t d0) noexcept {
+mp_limb_t mpn_reciprocal_3by2(mp_limb_t d1, mp_limb_t d0) noexcept {
   ZRV_ASSERT(d1 & LIMB_HIGHBIT);
   return reciprocal_3by2(d1, d0);
 }
 
 // {q, un + qxn} = {u, un} * B^qxn / d; returns the remainder.  d != 0.
 // q may equal u when qxn = 0 (each step reads its limb before writing).
-mp_limb_t __zrvn_divrem_1(mp_ptr q, mp_size_t qxn, mp_srcptr u, mp_size_t un, mp_limb_t d) noexcept {
+mp_limb_t mpn_divrem_1(mp_ptr q, mp_size_t qxn, mp_srcptr u, mp_size_t un, mp_limb_t d) noexcept {
   ZRV_ASSERT(d != 0 && un >= 0 && qxn >= 0);
   mp_size_t n = un + qxn;
   if (n == 0) return 0;

@@ -169,7 +169,7 @@ void mul_seven(mp_ptr A0, mp_ptr A1, mp_ptr A2, mp_ptr A3, mp_size_t rn, mp_srcp
 extern "C" {
 
 // Scratch limbs for mpn_matrix2x2_mul(..., rn, ..., mn, tp).
-mp_size_t __zrvn_matrix2x2_mul_itch(mp_size_t rn, mp_size_t mn) noexcept {
+mp_size_t mpn_matrix2x2_mul_itch(mp_size_t rn, mp_size_t mn) noexcept {
   if (rn < MATRIX2X2_STRASSEN_MIN || mn < MATRIX2X2_STRASSEN_MIN) return 3 * rn + 2 * mn;
   return 3 * (rn + mn) + 5;
 }
@@ -177,7 +177,7 @@ mp_size_t __zrvn_matrix2x2_mul_itch(mp_size_t rn, mp_size_t mn) noexcept {
 // (r0, r1; r2, r3) <- (r0, r1; r2, r3) (m0, m1; m2, m3); r entries hold rn
 // limbs and need room for rn + mn + 1, m entries hold mn limbs.  tp needs
 // mpn_matrix2x2_mul_itch(rn, mn) limbs; no overlap between R, M and tp.
-void __zrvn_matrix2x2_mul(mp_ptr r0, mp_ptr r1, mp_ptr r2, mp_ptr r3, mp_size_t rn, mp_srcptr m0, mp_srcptr m1,
+void mpn_matrix2x2_mul(mp_ptr r0, mp_ptr r1, mp_ptr r2, mp_ptr r3, mp_size_t rn, mp_srcptr m0, mp_srcptr m1,
                           mp_srcptr m2, mp_srcptr m3, mp_size_t mn, mp_ptr tp) noexcept {
   ZRV_ASSERT(rn >= 1 && mn >= 1);
   if (rn < MATRIX2X2_STRASSEN_MIN || mn < MATRIX2X2_STRASSEN_MIN)

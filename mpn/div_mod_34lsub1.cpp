@@ -17,7 +17,7 @@ using namespace zrv;
 extern "C" {
 
 // Value congruent to {a, n} modulo 2^48 - 1; n >= 1.
-mp_limb_t __zrvn_mod_34lsub1(mp_srcptr a, mp_size_t n) noexcept {
+mp_limb_t mpn_mod_34lsub1(mp_srcptr a, mp_size_t n) noexcept {
   ZRV_ASSERT(n >= 1);
   constexpr limb M48 = (limb(1) << 48) - 1;
   limb w0 = 0, w1 = 0, w2 = 0, carries = 0;

@@ -63,7 +63,7 @@ inline mp_size_t mul_add_limb(mp_ptr rp, mp_size_t size, limb m, limb v) {
     rp[0] = v;
     return v != 0;
   }
-  limb cy = __zrvn_mul_1c(rp, rp, size, m, v);
+  limb cy = mpn_mul_1c(rp, rp, size, m, v);
   rp[size] = cy;
   return size + (cy != 0);
 }
@@ -91,7 +91,7 @@ mp_size_t schoolbook(mp_ptr rp, const unsigned char *str, size_t len, int base) 
 
 namespace zrv {
 
-mp_size_t mpn_set_str_schoolbook(mp_ptr rp, const unsigned char *str, size_t len, int base) noexcept {
+mp_size_t set_str_schoolbook(mp_ptr rp, const unsigned char *str, size_t len, int base) noexcept {
   ZRV_ASSERT(len >= 1 && !radix_is_pow2(base));
   return base == 10 ? schoolbook<10>(rp, str, len, base) : schoolbook<0>(rp, str, len, base);
 }
@@ -104,7 +104,7 @@ extern "C" {
 // significant first) are at str.  Normalized unless base is a power of two
 // (then leading zero digits can leave zero top limbs).  rp has room for
 // radix_limbs_for_digits(base, len) limbs.
-mp_size_t __zrvn_set_str(mp_ptr rp, const unsigned char *str, size_t len, int base) noexcept {
+mp_size_t mpn_set_str(mp_ptr rp, const unsigned char *str, size_t len, int base) noexcept {
   ZRV_ASSERT(base >= 2 && base <= 256);
   if (len == 0) return 0;
   if (radix_is_pow2(base)) return set_str_pow2(rp, str, len, static_cast<int>(__zrvn_bases[base].big_base));
@@ -112,15 +112,15 @@ mp_size_t __zrvn_set_str(mp_ptr rp, const unsigned char *str, size_t len, int ba
   // Decision list:
   //   len < SET_STR_PRECOMPUTE_MIN   schoolbook, one multiply pass per limb of digits
   //   otherwise                      divide and conquer on a power table
-  if (len < SET_STR_PRECOMPUTE_MIN) return mpn_set_str_schoolbook(rp, str, len, base);
+  if (len < SET_STR_PRECOMPUTE_MIN) return set_str_schoolbook(rp, str, len, base);
 
   TmpScope tmp;
   mp_size_t xn = static_cast<mp_size_t>(len / static_cast<size_t>(__zrvn_bases[base].digits_per_limb)) + 1;
   radix_power powtab[POWTAB_MAX_LEVELS];
   mp_ptr powtab_mem = ZRV_TMP_HEAP_LIMBS(tmp, powtab_alloc_limbs(xn));
-  int t = mpn_compute_powtab(powtab, powtab_mem, xn, base);
+  int t = compute_powtab(powtab, powtab_mem, xn, base);
   mp_ptr tp = ZRV_TMP_HEAP_LIMBS(tmp, xn + 64);
-  mp_size_t n = mpn_set_str_dc(rp, str, len, powtab + t, tp);
+  mp_size_t n = set_str_dc(rp, str, len, powtab + t, tp);
   // Leading zero digits can leave zero limbs above the value.
   return normalize(rp, n);
 }

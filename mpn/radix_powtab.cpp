@@ -74,14 +74,14 @@ inline void strip_one(radix_power &pw) {
 
 // pw *= bb in place; the limb after pw may be overwritten.
 inline void mul_big_base(radix_power &pw, limb bb) {
-  limb cy = __zrvn_mul_1(pw.limbs, pw.limbs, pw.size, bb);
+  limb cy = mpn_mul_1(pw.limbs, pw.limbs, pw.size, bb);
   pw.limbs[pw.size] = cy;
   pw.size += cy != 0;
 }
 
 // dst = src^2 at dst.limbs, with the top zero limb (if any) dropped.
 inline void square_into(radix_power &dst, const radix_power &src) {
-  __zrvn_sqr(dst.limbs, src.limbs, src.size);
+  mpn_sqr(dst.limbs, src.limbs, src.size);
   dst.size = 2 * src.size;
   dst.size -= dst.limbs[dst.size - 1] == 0;
   dst.digits = 2 * src.digits;
@@ -112,7 +112,7 @@ bool powtab_prefers_division(mp_size_t un) noexcept {
   return div_cost * POWTAB_DIV_VS_MUL_PERCENT / 100 < mul_cost;
 }
 
-int mpn_compute_powtab_mul(radix_power *pt, mp_ptr mem, mp_size_t un, int base) noexcept {
+int compute_powtab_mul(radix_power *pt, mp_ptr mem, mp_size_t un, int base) noexcept {
   const radix_row &row = __zrvn_bases[base];
   const size_t c = static_cast<size_t>(row.digits_per_limb);
   const limb bb = row.big_base;
@@ -138,7 +138,7 @@ int mpn_compute_powtab_mul(radix_power *pt, mp_ptr mem, mp_size_t un, int base) 
     // Entry 2 at level m - 2 directly: bb^3, or bb^2 to be raised later.
     pt[2] = pt[1];
     pt[2].limbs = next;
-    __zrvn_copyi(next, pt[1].limbs, pt[1].size);
+    mpn_copyi(next, pt[1].limbs, pt[1].size);
     if ((3 * c << (m - 2)) <= e[0]) {
       mul_big_base(pt[2], bb);
       pt[2].digits = 3 * c;
@@ -169,7 +169,7 @@ int mpn_compute_powtab_mul(radix_power *pt, mp_ptr mem, mp_size_t un, int base) 
   return m;
 }
 
-int mpn_compute_powtab_div(radix_power *pt, mp_ptr mem, mp_size_t un, int base) noexcept {
+int compute_powtab_div(radix_power *pt, mp_ptr mem, mp_size_t un, int base) noexcept {
   const radix_row &row = __zrvn_bases[base];
   const size_t c = static_cast<size_t>(row.digits_per_limb);
   const limb bb = row.big_base;
@@ -189,10 +189,10 @@ int mpn_compute_powtab_div(radix_power *pt, mp_ptr mem, mp_size_t un, int base) 
     if (cur.digits != e[level]) {
       if (base == 10) {
         // 10^19 = 5^19 * 2^19; 0x26b172506559ce15 is 5^-19 mod 2^64.
-        __zrvn_divexact_limb_pi(cur.limbs, cur.limbs, cur.size, 0x1158e460913dUL /* 5^19 */,
+        mpn_divexact_limb_pi(cur.limbs, cur.limbs, cur.size, 0x1158e460913dUL /* 5^19 */,
                                 0x26b172506559ce15UL, 19);
       } else {
-        __zrvn_divexact_limb(cur.limbs, cur.limbs, cur.size, bb);
+        mpn_divexact_limb(cur.limbs, cur.limbs, cur.size, bb);
       }
       cur.size -= cur.limbs[cur.size - 1] == 0;
       cur.digits -= c;
@@ -211,10 +211,10 @@ int mpn_compute_powtab_div(radix_power *pt, mp_ptr mem, mp_size_t un, int base) 
 
 // Fills table[0..t] for numbers of un limbs and returns t; see the top of
 // this file.  mem has powtab_alloc_limbs(un) limbs.
-int mpn_compute_powtab(radix_power *table, mp_ptr mem, mp_size_t un, int base) noexcept {
+int compute_powtab(radix_power *table, mp_ptr mem, mp_size_t un, int base) noexcept {
   ZRV_ASSERT(un >= 1 && base >= 3 && !radix_is_pow2(base));
-  return powtab_prefers_division(un) ? mpn_compute_powtab_div(table, mem, un, base)
-                                     : mpn_compute_powtab_mul(table, mem, un, base);
+  return powtab_prefers_division(un) ? compute_powtab_div(table, mem, un, base)
+                                     : compute_powtab_mul(table, mem, un, base);
 }
 
 }  // namespace zrv
