@@ -589,6 +589,29 @@ void mpz_gcdext(mpz_ptr g, mpz_ptr s, mpz_ptr t, mpz_srcptr a, mpz_srcptr b) ZRV
 /* inv = x^-1 mod |n| in [0, |n|) and 1, or 0 (inv unchanged) when no inverse exists. */
 int mpz_invert(mpz_ptr inv, mpz_srcptr x, mpz_srcptr n) ZRV_NOEXCEPT;
 
+/* Integer powers, modular powers and roots. */
+#define mpz_pow_ui __zrvz_pow_ui
+/* r = b^e (0^0 = 1); a result too large for any record reports the integer overflow and aborts. */
+void mpz_pow_ui(mpz_ptr r, mpz_srcptr b, unsigned long int e) ZRV_NOEXCEPT;
+#define mpz_pow_limbs_ui __zrvz_pow_limbs_ui
+/* r = (bp as an integer of signed size bsize)^e; bp may be r's own limbs (the engine of mpz_pow_ui). */
+void mpz_pow_limbs_ui(mpz_ptr r, mp_srcptr bp, mp_size_t bsize, unsigned long int e) ZRV_NOEXCEPT;
+#define mpz_powm __zrvz_powm
+/* r = b^e mod |m| in [0, |m|), as Python's pow(b, e, abs(m)); e < 0 inverts b; m = 0 or no inverse: division by zero. */
+void mpz_powm(mpz_ptr r, mpz_srcptr b, mpz_srcptr e, mpz_srcptr m) ZRV_NOEXCEPT;
+#define mpz_powm_ui __zrvz_powm_ui
+/* r = b^e mod |m| in [0, |m|) for a word exponent; m = 0 raises division by zero. */
+void mpz_powm_ui(mpz_ptr r, mpz_srcptr b, unsigned long int e, mpz_srcptr m) ZRV_NOEXCEPT;
+#define mpz_sqrt __zrvz_sqrt
+/* r = floor(sqrt(u)); u < 0 raises the square-root-of-negative error. */
+void mpz_sqrt(mpz_ptr r, mpz_srcptr u) ZRV_NOEXCEPT;
+#define mpz_root __zrvz_root
+/* r (may be null) = n-th root of u truncated towards zero; 1 when exact; n = 0: division by zero; even root of u < 0: square-root-of-negative. */
+int mpz_root(mpz_ptr r, mpz_srcptr u, unsigned long int n) ZRV_NOEXCEPT;
+#define mpz_perfect_square_p __zrvz_perfect_square_p
+/* 1 when u is the square of an integer (0 is), else 0. */
+int mpz_perfect_square_p(mpz_srcptr u) ZRV_NOEXCEPT;
+
 /* Jacobi, Legendre and Kronecker symbols. */
 #define mpz_jacobi __zrvz_jacobi
 /* The Kronecker symbol (a/b): -1, 0 or 1; the Jacobi symbol for odd positive b. */

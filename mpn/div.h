@@ -70,6 +70,17 @@ void newton_wrapped_remainder(mp_ptr tp, mp_size_t m, mp_srcptr r, mp_srcptr nb,
 // (no caller scratch); d odd, ninv = -1/d[0]; n destroyed.
 void hensel_q_dispatch_small(mp_ptr q, mp_ptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn, limb ninv);
 
+// Does a remainder division of nn limbs by a normalized dn-limb divisor
+// (dn >= DIV_QR_DC_MIN) pay for the Newton method?  Only when both the
+// divisor and the dividend are long and the dividend is long against the
+// divisor: DIV_QR_NEWTON_BALANCE dn + DIV_QR_NEWTON_PREINV_MIN nn <= dn nn.
+inline bool div_qr_large_quotient_newton(mp_size_t nn, mp_size_t dn) {
+  if (dn < DIV_QR_NEWTON_PREINV_MIN) return false;
+  if (nn < 2 * DIV_QR_NEWTON_MIN) return false;
+  double a = DIV_QR_NEWTON_BALANCE * double(dn) + double(DIV_QR_NEWTON_PREINV_MIN) * double(nn);
+  return !(a > double(dn) * double(nn));
+}
+
 // Is {a, n} >= {b, n}?
 inline bool geq_n(mp_srcptr a, mp_srcptr b, mp_size_t n) { return mpn_cmp(a, b, n) >= 0; }
 

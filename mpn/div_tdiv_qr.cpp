@@ -34,15 +34,6 @@ using namespace zrv;
 
 namespace {
 
-// Newton division of a large quotient pays only when both the divisor and
-// the dividend are long (dn >= DIV_QR_DC_MIN here).
-bool large_quotient_newton(mp_size_t nn, mp_size_t dn) {
-  if (dn < DIV_QR_NEWTON_PREINV_MIN) return false;
-  if (nn < 2 * DIV_QR_NEWTON_MIN) return false;
-  double a = DIV_QR_NEWTON_BALANCE * double(dn) + double(DIV_QR_NEWTON_PREINV_MIN) * double(nn);
-  return !(a > double(dn) * double(nn));
-}
-
 // Two-limb divisor.
 void tdiv_qr_2(mp_ptr q, mp_ptr r, mp_srcptr n, mp_size_t nn, mp_srcptr d) {
   TmpScope tmp;
@@ -97,7 +88,7 @@ void tdiv_qr_large(mp_ptr q, mp_ptr r, mp_srcptr n, mp_size_t nn, mp_srcptr d, m
   limb qh;
   if (dn < DIV_QR_DC_MIN) {                   // schoolbook
     qh = mpn_div_qr_schoolbook(q, n2, nn2, d2, dn, inv.inv32);
-  } else if (!large_quotient_newton(nn2, dn)) {  // divide-and-conquer
+  } else if (!div_qr_large_quotient_newton(nn2, dn)) {  // divide-and-conquer
     qh = mpn_div_qr_dc(q, n2, nn2, d2, dn, &inv);
   } else {                                       // Newton, remainder to r
     mp_ptr scratch = ZRV_TMP_HEAP_LIMBS(tmp, mpn_div_qr_newton_scratch(nn2, dn, 0));

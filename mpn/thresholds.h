@@ -163,6 +163,10 @@ constexpr mp_size_t POWM_MUL_GENERAL_MIN = 14;
 // rows); from here one low-half product by the full inverse and one
 // wrapped product modulo B^k - 1, both subquadratic.
 constexpr mp_size_t REDC_FULL_MIN = 43;
+// mpz_powm_ui: below this exponent a plain binary method with one
+// reciprocal of the modulus (at most four squarings and four products, no
+// Montgomery conversion in and out); from here the general mpz_powm.
+constexpr unsigned long POWM_UI_GENERAL_MIN = 20;
 // Sliding-window exponentiation: the window has k bits for exponents of
 // POWM_WINDOW_LIMIT[k-1] + 1 to POWM_WINDOW_LIMIT[k] bits.  A k-bit window
 // costs a table of 2^(k-1) odd powers (one product each) and saves about
