@@ -29,58 +29,12 @@
 // of (2^cnt, 0); x_(i+1) = x_i B mod (b 2^cnt) is one more step of
 // (x_i, 0); R_i = x_i >> cnt is then B^i mod b exactly.
 
-#include "mpn/div_limb.h"
+#include "mpn/mod_fold.h"
 #include "mpn/thresholds.h"
 
 using namespace zrv;
 
 namespace {
-
-// Reciprocal, shift and residues R_1 .. R_K of one folding form.
-template <int K>
-struct FoldPre {
-  limb bs;    // b << cnt
-  limb binv;  // reciprocal of bs
-  unsigned cnt;
-  limb R[K + 1];  // R[i] = B^i mod b, R[0] unused
-};
-
-template <int K>
-FoldPre<K> fold_precompute(limb b) {
-  FoldPre<K> p{};
-  p.cnt = static_cast<unsigned>(count_leading_zeros(b));
-  p.bs = b << p.cnt;
-  p.binv = limb_reciprocal(p.bs);
-  limb x;
-  div_2by1_preinv(x, limb(1) << p.cnt, 0, p.bs, p.binv);
-  p.R[1] = x >> p.cnt;
-  for (int i = 2; i <= K; ++i) {
-    div_2by1_preinv(x, x, 0, p.bs, p.binv);
-    p.R[i] = x >> p.cnt;
-  }
-  return p;
-}
-
-// (h, l) = s + h * rtop (cannot overflow, see the bounds above).
-inline void fold_top(limb &h, limb &l, u128 s, limb rtop) {
-  u128 t = s + u128(h) * rtop;
-  h = limb(t >> 64);
-  l = limb(t);
-}
-
-// Exact remainder of the accumulator value h B + l.
-template <int K>
-inline limb fold_finish(limb h, limb l, const FoldPre<K> &p) {
-  u128 f = u128(h) * p.R[1] + l;
-  limb fh = limb(f >> 64), fl = limb(f);
-  if (p.cnt != 0) {
-    fh = (fh << p.cnt) | (fl >> (64 - p.cnt));
-    fl <<= p.cnt;
-  }
-  limb r;
-  div_2by1_preinv(r, fh, fl, p.bs, p.binv);
-  return r >> p.cnt;
-}
 
 // One-limb fold, any b, n >= 2.
 limb mod_1_fold1(mp_srcptr a, mp_size_t n, limb b) {
@@ -110,48 +64,6 @@ limb mod_1_fold2(mp_srcptr a, mp_size_t n, limb b) {
     u128 s = u128(a[i + 1]) * R1 + a[i];
     s += u128(l) * R2;
     fold_top(h, l, s, R3);
-  }
-  return fold_finish(h, l, p);
-}
-
-// Four-limb fold, b < 2^62, n >= 4.  The top n mod 4 limbs (4 when n is a
-// multiple of 4) start the accumulator.
-limb mod_1_fold4(mp_srcptr a, mp_size_t n, limb b) {
-  const FoldPre<5> p = fold_precompute<5>(b);
-  const limb R1 = p.R[1], R2 = p.R[2], R3 = p.R[3], R4 = p.R[4], R5 = p.R[5];
-  limb h = 0, l;
-  mp_size_t i;
-  switch (n & 3) {
-    case 0: {
-      u128 s = u128(a[n - 1]) * R3 + u128(a[n - 2]) * R2 + u128(a[n - 3]) * R1 + a[n - 4];
-      h = limb(s >> 64);
-      l = limb(s);
-      i = n - 8;
-      break;
-    }
-    case 1:
-      l = a[n - 1];
-      i = n - 5;
-      break;
-    case 2:
-      h = a[n - 1];
-      l = a[n - 2];
-      i = n - 6;
-      break;
-    default: {
-      u128 s = u128(a[n - 1]) * R2 + u128(a[n - 2]) * R1 + a[n - 3];
-      h = limb(s >> 64);
-      l = limb(s);
-      i = n - 7;
-      break;
-    }
-  }
-  for (; i >= 0; i -= 4) {
-    u128 s = u128(a[i + 1]) * R1 + a[i];
-    s += u128(a[i + 2]) * R2;
-    s += u128(a[i + 3]) * R3;
-    s += u128(l) * R4;
-    fold_top(h, l, s, R5);
   }
   return fold_finish(h, l, p);
 }
@@ -229,7 +141,7 @@ mp_limb_t mpn_mod_1(mp_srcptr a, mp_size_t n, mp_limb_t b) noexcept {
   if (n < MOD_1_FOLD2_MIN) return mod_1_fold1(a, n, b);          // one-limb fold
   if (n < MOD_1_FOLD4_MIN || b >= (limb(1) << 62))               // two-limb fold; b < 2^62
     return mod_1_fold2(a, n, b);                                 //   is needed for four limbs
-  return mod_1_fold4(a, n, b);                                   // four-limb fold
+  return mod_1_fold4(a, n, fold_precompute<5>(b));                                   // four-limb fold
 }
 
 // {a, n} mod b for a normalized b with reciprocal v; n >= 1.

@@ -1,4 +1,5 @@
-// Integer square roots, k-th roots and the perfect-square test.
+// Integer square roots, k-th roots and the perfect-square and
+// perfect-power tests.
 //
 // The limb work is the kernel's: mpn_sqrtrem and mpn_rootrem without the
 // remainder (which then only report whether the root is exact), and
@@ -6,7 +7,7 @@
 // when the destination is the source the root goes to temporary space
 // first, otherwise straight into the (grown) destination.
 
-#include "zrv-impl.h"
+#include "mpn/perfpow.h"
 
 using namespace zrv;
 
@@ -69,5 +70,9 @@ int __zrvz_perfect_square_p(mpz_srcptr u) noexcept {
   if (n == 0) return 1;
   return mpn_is_square(u->_mp_d, n);
 }
+
+// Is u = x^k for integers x and k >= 2?  0, 1 and -1 are; a negative u
+// only through an odd k.
+int __zrvz_perfect_power_p(mpz_srcptr u) noexcept { return mpn_is_perfect_power(u->_mp_d, u->_mp_size); }
 
 }  // extern "C"

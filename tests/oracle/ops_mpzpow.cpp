@@ -44,6 +44,7 @@ OpRegistrar mpzpow_ops({
               }}},
     {"root_flag", {1, [](Args &x) { return ret_int(mpz_root(nullptr, x.a, word(x, 0))); }}},
     {"perfect_square_p", {1, [](Args &x) { return ret_int(mpz_perfect_square_p(x.a)); }}},
+    {"perfect_power_p", {1, [](Args &x) { return ret_int(mpz_perfect_power_p(x.a)); }}},
 });
 
 }  // namespace

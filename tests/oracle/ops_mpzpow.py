@@ -1,6 +1,6 @@
 """Oracle entries for the integer powers and roots: mpz_pow_ui, mpz_powm,
-mpz_powm_ui, mpz_sqrt, mpz_root, mpz_perfect_square_p (and, with the
-perfect-power test, mpz_perfect_power_p).
+mpz_powm_ui, mpz_sqrt, mpz_root, mpz_perfect_square_p and
+mpz_perfect_power_p.
 
 References: Python's ** and pow(b, e, abs(m)) (which also covers negative
 exponents through the modular inverse), math.isqrt, an exact integer k-th
@@ -214,6 +214,7 @@ OPS = {
     'root': ('SF', lambda u, n: (lambda g: g == root_ref(u, n)), ['a']),
     'root_flag': ('SF', root_flag, []),
     'perfect_square_p': ('Z', lambda a: int(a >= 0 and math.isqrt(a) ** 2 == a), []),
+    'perfect_power_p': ('Z', perfect_power, []),
 }
 
-INT_RESULT = {'root_flag', 'perfect_square_p'}
+INT_RESULT = {'root_flag', 'perfect_square_p', 'perfect_power_p'}

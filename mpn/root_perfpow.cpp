@@ -1,0 +1,291 @@
+// Perfect powers: is the number N = +-a equal to x^k for some integer x and
+// some k >= 2?
+//
+// 1. Powers of two.  With twos = the index of a's lowest set bit, twos = 1
+//    rules a power out (the exponent of 2 in x^k is a multiple of k).  A
+//    number that is exactly 2^twos is a power (2^twos = 4^(twos/2) or
+//    8^(twos/3), ...), except -2^twos when twos is a power of two: a
+//    negative power needs an odd exponent k > 1 dividing twos.  Otherwise
+//    the twos are shifted out and g = twos.
+//
+// 2. Trial division of the odd part by the first 100, 500 or 1000 odd
+//    primes, for numbers of at most 20, at most 100 and more limbs.  The
+//    primes are grouped so that each group's product is below 2^62; one
+//    four-limb-fold remainder by the product serves every prime of the
+//    group, and p divides that remainder r exactly when
+//    r p^-1 mod 2^64 <= floor((2^64 - 1)/p).  For each prime found its
+//    multiplicity e is divided out (mpn_remove_factor) and g becomes e, or
+//    gcd(g, e): every exponent k must divide g, so g = 1 ends the test,
+//    and when nothing remains N is a power unless it is negative with g a
+//    power of two (no odd k > 1 divides g).  The remainder of the same
+//    group is then recomputed for the quotient and the scan goes on.
+//
+// 3. What remains has no prime factor up to the last prime tried, so its
+//    k-th root exceeds that prime p_t and k <= nb / log2 p_t for a number of
+//    nb bits: the exponents to try are the primes below
+//    dmax = floor(nb factor + 1e-9) + 1 (factor = 1/log2 of the 100th, 500th
+//    and 1000th odd prime), and only those dividing g when g > 0, and only
+//    odd ones for a negative N.  A prime exponent suffices: x^k = (x^(k/p))^p.
+//
+// 4. For each prime p the candidate root comes from 2-adic arithmetic: with
+//    y = a^-1 mod 2^((nb + 3)/2), an odd p has exactly one r with
+//    r^p y = 1 (a 2-adic p-th root of a), taken on 1 + (nb - 1)/p bits,
+//    the most a p-th root of an nb-bit number can have; p = 2 has the
+//    roots +-r of r^2 y = 1 modulo 2^((nb + 1)/2) when a = 1 mod 8.  Each
+//    candidate is checked by mpn_pow_equals: cheap comparisons of x^p with
+//    a modulo B, B^2, B^4, ..., a bit-length test, and only then the full
+//    power.
+
+#include "mpn/mod_fold.h"
+#include "mpn/perfpow.h"
+
+#include <array>
+#include <cstdint>
+
+using namespace zrv;
+
+namespace {
+
+// ------------------------------------------------ trial-division table
+
+constexpr int TRIAL_PRIMES = 1002;  // odd primes from 3
+constexpr limb GROUP_PRODUCT_LIMIT = limb(1) << 62;  // the four-limb fold's bound on b
+
+struct TrialPrime {
+  limb p;
+  limb inverse;  // p^-1 mod 2^64
+  limb limit;    // floor((2^64 - 1)/p)
+};
+
+struct TrialGroup {
+  limb product;
+  FoldPre<5> fold;     // four-limb-fold precomputation of product
+  uint32_t first_count;  // index of the first prime << 8 | number of primes
+};
+
+constexpr std::array<limb, TRIAL_PRIMES> first_odd_primes() {
+  std::array<limb, TRIAL_PRIMES> out{};
+  int n = 0;
+  for (limb c = 3; n < TRIAL_PRIMES; c += 2) {
+    bool prime = true;
+    for (int i = 0; i < n && out[i] * out[i] <= c; ++i)
+      if (c % out[i] == 0) {
+        prime = false;
+        break;
+      }
+    if (prime) out[n++] = c;
+  }
+  return out;
+}
+
+constexpr limb limb_inverse_of(limb p) {
+  limb x = p;  // correct to 3 bits for odd p; each step doubles
+  for (int i = 0; i < 5; ++i) x *= 2 - p * x;
+  return x;
+}
+
+constexpr std::array<TrialPrime, TRIAL_PRIMES> make_trial_primes() {
+  const auto ps = first_odd_primes();
+  std::array<TrialPrime, TRIAL_PRIMES> out{};
+  for (int i = 0; i < TRIAL_PRIMES; ++i) out[i] = {ps[i], limb_inverse_of(ps[i]), ~limb(0) / ps[i]};
+  return out;
+}
+
+constexpr auto TRIAL = make_trial_primes();
+
+constexpr int count_groups() {
+  int groups = 0;
+  limb product = 1;
+  for (int i = 0; i < TRIAL_PRIMES; ++i) {
+    if (i == 0 || product > (GROUP_PRODUCT_LIMIT - 1) / TRIAL[i].p) {
+      ++groups;
+      product = 1;
+    }
+    product *= TRIAL[i].p;
+  }
+  return groups;
+}
+
+constexpr int TRIAL_GROUPS = count_groups();
+
+constexpr std::array<TrialGroup, TRIAL_GROUPS> make_trial_groups() {
+  std::array<TrialGroup, TRIAL_GROUPS> out{};
+  int g = -1;
+  limb product = 1;
+  for (int i = 0; i < TRIAL_PRIMES; ++i) {
+    if (i == 0 || product > (GROUP_PRODUCT_LIMIT - 1) / TRIAL[i].p) {
+      ++g;
+      product = 1;
+      out[g].first_count = static_cast<uint32_t>(i) << 8;
+    }
+    product *= TRIAL[i].p;
+    out[g].product = product;
+    ++out[g].first_count;
+  }
+  for (auto &group : out) group.fold = fold_precompute<5>(group.product);
+  return out;
+}
+
+constexpr auto GROUPS = make_trial_groups();
+
+// Every group's fold sums fit in two limbs: 1 + R_1 + ... + R_5 <= B.
+static_assert([] {
+  for (const auto &group : GROUPS) {
+    u128 sum = 1;
+    for (int i = 1; i <= 5; ++i) sum += group.fold.R[i];
+    if (sum > (u128(1) << 64) || group.product >= GROUP_PRODUCT_LIMIT) return false;
+  }
+  return true;
+}());
+static_assert(TRIAL[0].p == 3 && TRIAL[99].p == 547 && TRIAL[499].p == 3581 && TRIAL[999].p == 7927);
+
+// Primes tried and the exponent-bound factors (1/log2 of the last prime
+// tried) by size class.
+constexpr int CLASS_PRIMES[3] = {100, 500, 1000};
+constexpr double CLASS_FACTOR[3] = {0.109945722819362, 0.0847016403115322, 0.0772048195144415};
+
+inline mp_bitcnt_t bit_length(mp_srcptr p, mp_size_t n) {
+  return static_cast<mp_bitcnt_t>(n) * LIMB_BITS - static_cast<mp_bitcnt_t>(count_leading_zeros(p[n - 1]));
+}
+
+inline bool power_of_two(limb x) { return (x & (x - 1)) == 0; }
+
+// Result when nothing but the factors behind g is left: N = +-x^g'.
+inline int power_with_exponents(limb g, bool negative) { return !(negative && power_of_two(g)); }
+
+// Keeps the top bits of {x, xn} below bit `bits` and normalizes.
+mp_size_t mask_bits(mp_ptr x, mp_size_t xn, mp_bitcnt_t bits) {
+  const mp_size_t keep = static_cast<mp_size_t>((bits + 63) / 64);
+  if (keep < xn) xn = keep;
+  if (bits % 64 != 0 && keep == xn) x[xn - 1] &= (limb(1) << (bits % 64)) - 1;
+  return normalize(x, xn);
+}
+
+}  // namespace
+
+extern "C" {
+
+int __zrvn_pow_equals(mp_srcptr a, mp_size_t n, mp_bitcnt_t nb, mp_srcptr x, mp_size_t xn, mp_limb_t k) noexcept {
+  ZRV_ASSERT(n >= 1 && xn >= 1 && a[n - 1] != 0 && x[xn - 1] != 0 && k >= 2);
+  if (xn == 1 && x[0] == 1) return 0;
+  TmpScope tmp;
+  if (n / 2 >= 1) {
+    // Low limbs first: x^k mod B^i against a mod B^i, i = 1, 2, 4, ...
+    mp_ptr xe = ZRV_TMP_LIMBS(tmp, n), t = ZRV_TMP_LIMBS(tmp, n), pt = ZRV_TMP_LIMBS(tmp, 2 * n);
+    const mp_size_t xc = std::min(xn, n);
+    mpn_copyi(xe, x, xc);
+    mpn_zero(xe + xc, n - xc);
+    for (mp_size_t i = 1; i < 1 + n / 2; i *= 2) {
+      mpn_pow_low(t, xe, &k, 1, i, pt);
+      if (mpn_cmp(t, a, i) != 0) return 0;
+    }
+  }
+  // x^k has between k y + 1 and k (y + 1) bits, y = bitlen(x) - 1.
+  const mp_bitcnt_t y = bit_length(x, xn) - 1;
+  const u128 ky1 = u128(k) * y - 1;
+  if ((ky1 >> 64) != 0 || limb(ky1) > nb - 1) return 0;
+  const mp_bitcnt_t size = limb(ky1) + k;
+  ZRV_ASSERT_ALWAYS(size >= k);
+  const mp_size_t tn = 2 + static_cast<mp_size_t>(size / 64);
+  mp_ptr r = ZRV_TMP_LIMBS(tmp, tn), t = ZRV_TMP_LIMBS(tmp, tn);
+  const mp_size_t rn = mpn_pow_limb_vec(r, x, xn, k, t);
+  return rn == n && mpn_cmp(r, a, n) == 0;
+}
+
+int __zrvn_is_kth_power(mp_srcptr a, mp_size_t n, mp_bitcnt_t nb, mp_srcptr y, mp_limb_t p) noexcept {
+  TmpScope tmp;
+  if (p == 2) {
+    const mp_bitcnt_t bits = (nb + 1) / 2;
+    const mp_size_t rn = 1 + static_cast<mp_size_t>((bits + 1) / 64);
+    mp_ptr r = ZRV_TMP_LIMBS(tmp, rn);
+    mp_ptr scratch = ZRV_TMP_LIMBS(tmp, mpn_sqrt_inv_2adic_scratch(bits));
+    if (!mpn_sqrt_inv_2adic(r, y, bits, scratch)) return 0;
+    mp_size_t xn = mask_bits(r, rn, bits);
+    if (xn != 0 && mpn_pow_equals(a, n, nb, r, xn, 2)) return 1;
+    mpn_neg(r, r, rn);  // the other root, 2^bits - r
+    xn = mask_bits(r, rn, bits);
+    return xn != 0 && mpn_pow_equals(a, n, nb, r, xn, 2);
+  }
+  const mp_bitcnt_t bits = 1 + (nb - 1) / p;
+  const mp_size_t rn = static_cast<mp_size_t>((bits + 63) / 64);
+  mp_ptr r = ZRV_TMP_LIMBS(tmp, rn);
+  mp_ptr scratch = ZRV_TMP_LIMBS(tmp, mpn_root_inv_2adic_scratch(rn));
+  mpn_root_inv_2adic(r, y, rn, p, scratch);
+  const mp_size_t xn = mask_bits(r, rn, bits);
+  return xn != 0 && mpn_pow_equals(a, n, nb, r, xn, p);
+}
+
+int __zrvn_perfect_power_search(mp_srcptr a, mp_size_t n, mp_limb_t dmax, mp_limb_t g, mp_bitcnt_t nb,
+                                int negative) noexcept {
+  ZRV_ASSERT(n >= 1 && (a[0] & 1) && a[n - 1] != 0);
+  TmpScope tmp;
+  const mp_bitcnt_t f = (nb + 3) / 2;
+  const mp_size_t yn = static_cast<mp_size_t>((f + 63) / 64);
+  mp_ptr y = ZRV_TMP_LIMBS(tmp, yn);
+  mp_ptr scratch = ZRV_TMP_LIMBS(tmp, mpn_inverse_mod_bpow_scratch(yn));
+  mpn_inverse_mod_bpow(y, a, yn, scratch);
+  if (f % 64 != 0) y[yn - 1] &= (limb(1) << (f % 64)) - 1;
+
+  zrv_prime_sieve ps;
+  __zrv_prime_sieve_init(&ps);
+  limb p = __zrv_prime_sieve_next(&ps);
+  if (negative) p = __zrv_prime_sieve_next(&ps);  // even exponents cannot give a negative number
+  const limb stop = g > 0 ? std::min(dmax, g + 1) : dmax;
+  for (; p < stop; p = __zrv_prime_sieve_next(&ps)) {
+    if (g > 0 && g % p != 0) continue;
+    if (mpn_is_kth_power(a, n, nb, y, p)) return 1;
+  }
+  return 0;
+}
+
+int __zrvn_is_perfect_power(mp_srcptr a, mp_size_t n) noexcept {
+  if (n == 0) return 1;
+  const bool negative = n < 0;
+  mp_size_t un = negative ? -n : n;
+  ZRV_ASSERT(a[un - 1] != 0);
+  if (un == 1 && a[0] == 1) return 1;
+
+  // 1. The power of two.
+  mp_size_t zl = 0;
+  while (a[zl] == 0) ++zl;
+  const unsigned tz = static_cast<unsigned>(count_trailing_zeros(a[zl]));
+  const limb twos = static_cast<limb>(zl) * LIMB_BITS + tz;
+  if (twos == 1) return 0;
+  if (twos > 0 && zl == un - 1 && power_of_two(a[zl])) return power_with_exponents(twos, negative);
+  TmpScope tmp;
+  mp_ptr w = ZRV_TMP_LIMBS(tmp, un - zl);
+  mp_size_t wn = un - zl;
+  if (tz != 0) {
+    mpn_rshift(w, a + zl, wn, tz);
+    wn -= w[wn - 1] == 0;
+  } else {
+    mpn_copyi(w, a + zl, wn);
+  }
+  limb g = twos;
+
+  // 2. Trial division by groups of small primes.
+  const int cls = (wn > 20) + (wn > 100);
+  const int primes = CLASS_PRIMES[cls];
+  for (int gi = 0; gi < TRIAL_GROUPS && static_cast<int>(GROUPS[gi].first_count >> 8) < primes; ++gi) {
+    const TrialGroup &group = GROUPS[gi];
+    const int first = static_cast<int>(group.first_count >> 8);
+    const int last = std::min(first + static_cast<int>(group.first_count & 0xff), primes);
+    limb r = mod_1_fold4(w, wn, group.fold);
+    for (int j = first; j < last; ++j) {
+      const TrialPrime &tp = TRIAL[j];
+      if (r * tp.inverse > tp.limit) continue;
+      const limb e = mpn_remove_factor(w, &wn, w, wn, tp.p, ~mp_bitcnt_t(0));
+      g = g == 0 ? e : mpn_gcd_1(&g, 1, e);
+      if (g == 1) return 0;
+      if (wn == 1 && w[0] == 1) return power_with_exponents(g, negative);
+      r = mod_1_fold4(w, wn, group.fold);
+    }
+  }
+
+  // 3. Prime exponents below the bound.
+  const mp_bitcnt_t nb = bit_length(w, wn);
+  const limb dmax = static_cast<limb>(static_cast<double>(nb) * CLASS_FACTOR[cls] + 1e-9) + 1;
+  return mpn_perfect_power_search(w, wn, dmax, g, nb, negative);
+}
+
+}  // extern "C"
