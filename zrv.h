@@ -611,9 +611,8 @@ int mpz_root(mpz_ptr r, mpz_srcptr u, unsigned long int n) ZRV_NOEXCEPT;
 #define mpz_perfect_square_p __zrvz_perfect_square_p
 /* 1 when u is the square of an integer (0 is), else 0. */
 int mpz_perfect_square_p(mpz_srcptr u) ZRV_NOEXCEPT;
-/* 1 when u = x^k for integers x and k >= 2 (0, 1 and -1 are; a negative u
-   needs an odd k), else 0. */
 #define mpz_perfect_power_p __zrvz_perfect_power_p
+/* 1 when u = x^k for integers x and k >= 2 (0, 1 and -1 are; a negative u needs an odd k), else 0. */
 int mpz_perfect_power_p(mpz_srcptr u) ZRV_NOEXCEPT;
 
 /* Jacobi, Legendre and Kronecker symbols. */

@@ -10,7 +10,7 @@
 // iterator returns 2 first, then the unmarked positions in order, moving
 // to the next block when a block is used up.
 
-#include "mpn/perfpow.h"
+#include "zrv-impl.h"
 
 #include <array>
 #include <cstring>

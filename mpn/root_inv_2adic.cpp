@@ -25,7 +25,7 @@
 // Scratch: t (2n), t2 (n + 1), p (n), y p (n) and the power's 2n: 7n + 1
 // limbs, within the documented 16n + 64.
 
-#include "mpn/perfpow.h"
+#include "zrv-impl.h"
 
 using namespace zrv;
 

@@ -37,7 +37,7 @@
 //    power.
 
 #include "mpn/mod_fold.h"
-#include "mpn/perfpow.h"
+#include "zrv-impl.h"
 
 #include <array>
 #include <cstdint>

@@ -16,7 +16,7 @@
 // q + x P = R B^k.  When P divides q, x = B^k - q/P and R = P (R = 0
 // only for q = 0), and the quotient is x negated.
 
-#include "mpn/perfpow.h"
+#include "zrv-impl.h"
 
 using namespace zrv;
 

@@ -20,7 +20,7 @@
 // Scratch: y padded to the widest ln, t, t2 and u: 4 ln limbs, ln <=
 // bits/64 + 2.
 
-#include "mpn/perfpow.h"
+#include "zrv-impl.h"
 
 using namespace zrv;
 

@@ -7,7 +7,7 @@
 // when the destination is the source the root goes to temporary space
 // first, otherwise straight into the (grown) destination.
 
-#include "mpn/perfpow.h"
+#include "zrv-impl.h"
 
 using namespace zrv;
 

@@ -10,7 +10,7 @@
 // class's last trial prime, so the exponent bound is exercised where it is
 // tightest.
 
-#include "mpn/perfpow.h"
+#include "zrv-impl.h"
 #include "support/int_expr.h"
 
 #include <gtest/gtest.h>
