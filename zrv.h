@@ -628,6 +628,21 @@ int mpz_jacobi(mpz_srcptr a, mpz_srcptr b) ZRV_NOEXCEPT;
 /* The Kronecker symbol (a/b). */
 int mpz_kronecker_ui(mpz_srcptr a, unsigned long b) ZRV_NOEXCEPT;
 
+/* @@ mpz: factorials, binomials, Fibonacci and Lucas numbers @@ */
+/* r = n!. */
+#define mpz_fac_ui __zrvz_fac_ui
+void mpz_fac_ui(mpz_ptr r, unsigned long int n) ZRV_NOEXCEPT;
+/* r = binomial(n, k); for n < 0 it is (-1)^k binomial(-n + k - 1, k), and 0
+   for 0 <= n < k.  r may be n. */
+#define mpz_bin_ui __zrvz_bin_ui
+void mpz_bin_ui(mpz_ptr r, mpz_srcptr n, unsigned long int k) ZRV_NOEXCEPT;
+/* r = F(n), the n-th Fibonacci number (F(0) = 0, F(1) = 1). */
+#define mpz_fib_ui __zrvz_fib_ui
+void mpz_fib_ui(mpz_ptr r, unsigned long int n) ZRV_NOEXCEPT;
+/* r = L(n), the n-th Lucas number (L(0) = 2, L(1) = 1). */
+#define mpz_lucnum_ui __zrvz_lucnum_ui
+void mpz_lucnum_ui(mpz_ptr r, unsigned long int n) ZRV_NOEXCEPT;
+
 /* Record accessors as macros (no function call). */
 #define mpz_sgn(Z) ((Z)->_mp_size < 0 ? -1 : (Z)->_mp_size > 0)
 #define mpz_size(Z) ((size_t)((Z)->_mp_size < 0 ? -(Z)->_mp_size : (Z)->_mp_size))

@@ -175,4 +175,19 @@ constexpr unsigned long POWM_UI_GENERAL_MIN = 20;
 inline constexpr mp_bitcnt_t POWM_WINDOW_LIMIT[] = {0,    7,     25,    81,    241,   673,
                                                      1793, 4609,  11521, 28161, ~mp_bitcnt_t(0)};
 
+// --- factorials, binomials, primes ---
+
+// mpz_odd_factorial: arguments from here are halved (one swing factorial
+// per halving) until they fall below it; below it the odd numbers are
+// multiplied directly, packed into limbs under (2^64 - 1)/236.
+constexpr unsigned long FAC_SWING_MIN = 236;
+// Product of a list of limbs: from this many factors the list is split in
+// halves so that the big products see operands of similar size; below it
+// one running product takes each factor with mpn_mul_1.
+constexpr mp_size_t PRODUCT_SPLIT_MIN = 14;
+// mpz_probab_prime_p: the remainder by the product of the primes 3..53 uses
+// the stored reciprocal (mpn_mod_1_preinv) below this size and mpn_mod_1,
+// whose folding steps win on long operands, from here.
+constexpr mp_size_t PROBAB_PRIME_MOD_1_MIN = 21;
+
 #endif
