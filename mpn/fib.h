@@ -1,7 +1,7 @@
-// fib.h -- internal pieces of the Fibonacci and Lucas files: the table of
-// one-word Fibonacci numbers, the room a Fibonacci pair needs, and the
-// kernel entry points (Fibonacci pairs, Fibonacci numbers modulo m, the
-// strong Lucas test with P = 1, Q = -1).
+// fib.h -- constants of the Fibonacci and Lucas files: the table of
+// one-word Fibonacci numbers and the room a Fibonacci pair needs.  The
+// kernel entry points (mpn_fib_pair_ui, mpn_fib2m, mpn_strongfibo) are
+// declared in mpn/kernel.h.
 
 #ifndef ZRV_MPN_FIB_H
 #define ZRV_MPN_FIB_H
@@ -9,29 +9,6 @@
 #include "zrv-impl.h"
 
 #include <array>
-
-#define mpn_fib_pair_ui __zrvn_fib_pair_ui
-#define mpn_fib2m __zrvn_fib2m
-#define mpn_strongfibo __zrvn_strongfibo
-
-extern "C" {
-
-// {fp, size} = F(n), {f1p, size} = F(n - 1) (F(-1) = 1); returns size, fp
-// normalised, f1p possibly with a high zero limb.  Each area must hold
-// FIB_PAIR_LIMBS(n) limbs and nothing beyond is written.
-mp_size_t mpn_fib_pair_ui(mp_ptr fp, mp_ptr f1p, unsigned long n) noexcept;
-
-// {fp, mn} = |F(k)| mod m and {f1p, mn} = |F(k - 1)| mod m up to sign: the
-// values stored are residues s with F = +-s.  {kp, kn} normalised (kn >= 1,
-// or kn = 0 for k = 0), {mp, mn} normalised; fp and f1p each have room for
-// 2 mn + 1 limbs.  Returns 1 if exactly one of the two is stored negated.
-int mpn_fib2m(mp_ptr fp, mp_ptr f1p, mp_srcptr kp, mp_size_t kn, mp_srcptr mp, mp_size_t mn) noexcept;
-
-// 1 if {mp, mn} (odd, normalised) passes the strong Lucas probable-prime
-// test with P = 1, Q = -1 (D = 5), else 0.  scratch: at least mn limbs.
-int mpn_strongfibo(mp_srcptr mp, mp_size_t mn, mp_ptr scratch) noexcept;
-
-}  // extern "C"
 
 namespace zrv {
 

@@ -738,6 +738,27 @@ void mpn_powm_even_combine(mp_ptr r, mp_srcptr b, mp_size_t bn, mp_srcptr e, mp_
 // Scratch limbs of mpn_powm_even_combine for the modulus {m, n}.
 mp_size_t mpn_powm_even_combine_scratch(mp_srcptr m, mp_size_t n) noexcept;
 
+// ---------------------------------------------------------------------------
+// Fibonacci numbers and the strong Lucas test with P = 1, Q = -1
+// (mpn/fib_*.cpp; the table and FIB_PAIR_LIMBS are in mpn/fib.h)
+
+#define mpn_fib_pair_ui __zrvn_fib_pair_ui
+// {fp, size} = F(n), {f1p, size} = F(n - 1) (F(-1) = 1); returns size, fp
+// normalised, f1p possibly with a high zero limb.  Each area must hold
+// FIB_PAIR_LIMBS(n) limbs and nothing beyond is written.
+mp_size_t mpn_fib_pair_ui(mp_ptr fp, mp_ptr f1p, unsigned long n) noexcept;
+#define mpn_fib2m __zrvn_fib2m
+// {fp, mn} and {f1p, mn}: residues s, s1 < m with F(k) = +-s and
+// F(k - 1) = +-s1 (mod m); returns 1 if exactly one of them is stored
+// negated, else 0.  {kp, kn} normalised (kn = 0 for k = 0), {mp, mn}
+// normalised; fp and f1p each have room for 2 mn + 1 limbs.
+int mpn_fib2m(mp_ptr fp, mp_ptr f1p, mp_srcptr kp, mp_size_t kn, mp_srcptr mp, mp_size_t mn) noexcept;
+#define mpn_strongfibo __zrvn_strongfibo
+// 1 if {mp, mn} (odd, normalised, above 4) passes the strong Lucas
+// probable-prime test with P = 1, Q = -1 (D = 5), else 0; scratch has at
+// least mn limbs.
+int mpn_strongfibo(mp_srcptr mp, mp_size_t mn, mp_ptr scratch) noexcept;
+
 }  // extern "C"
 
 #endif  // ZRV_MPN_KERNEL_H

@@ -148,6 +148,18 @@ static_assert(sieve_number(1) == 5 && sieve_number(2) == 7 && sieve_number(3) ==
 static_assert(sieve_index(5) == 0 && sieve_index(24) == 6 && sieve_index(25) == 7);
 
 // ---------------------------------------------------------------------------
+// Primes.
+
+// 1 if the odd t > 1 is prime, by trial division by the odd numbers up to
+// its square root.
+constexpr bool isprime_small(limb t) {
+  for (limb i = 3; t / i >= i; i += 2)
+    if (t % i == 0) return false;
+  return true;
+}
+static_assert(isprime_small(3) && isprime_small(999983) && !isprime_small(1000001) && !isprime_small(9));
+
+// ---------------------------------------------------------------------------
 // Internal steps shared by the factorial files.
 
 // {dst, ...} = list[0] * ... * list[j-1] (j >= 1); returns the size.  dst
