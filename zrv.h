@@ -11,6 +11,7 @@
 #ifndef ZRV_H
 #define ZRV_H
 
+#include <stdarg.h>
 #include <stddef.h>
 #include <stdio.h>
 
@@ -780,6 +781,79 @@ void mpz_urandomm(mpz_ptr rop, zrv_randstate *state, mpz_srcptr n) ZRV_NOEXCEPT;
 #define mpz_rrandomb __zrvz_rrandomb
 /* rop = a random value below 2^nbits with long runs of ones and zeros (for tests). */
 void mpz_rrandomb(mpz_ptr rop, zrv_randstate *state, mp_bitcnt_t nbits) ZRV_NOEXCEPT;
+
+/* ------------------------------------------------------------------ */
+/* Formatted output                                                      */
+
+/* The printf family understands, besides every conversion of the C
+   library's printf, the library's own types as type modifiers: Z (mpz_t),
+   Q (mpq_t) and N (a limb pointer followed by a signed mp_size_t size)
+   with the integer conversions d i u o x X, and M (an mp_limb_t) with any
+   integer conversion.  "%n" stores the count so far through an int, a
+   mpz_t (Z), an mpq_t (Q) or a limb vector and its size (N) as well.
+   Each returns the number of characters produced, or -1 when the output
+   fails (a stream error, a sink error) or the count does not fit an int.
+   Malformed conversions (an unknown or incomplete one, positional
+   arguments) are written out as literal text and consume no argument. */
+
+/* An output sink: the destination of the format engine.  Each routine
+   takes the sink's data pointer first and returns the number of characters
+   it wrote, or -1 on error. */
+typedef struct format_sink {
+  /* Prints a stretch of format text holding only C-library conversions. */
+  int (*sink_vformat)(void *data, const char *format, va_list args);
+  /* Writes length bytes of text. */
+  int (*sink_write)(void *data, const char *text, size_t length);
+  /* Writes the character count times. */
+  int (*sink_repeat)(void *data, int character, size_t count);
+  /* Called once when the engine has written everything; may be null. */
+  int (*sink_finish)(void *data);
+} format_sink;
+
+/* Float styles, alignments and base-prefix rules of a conversion. */
+enum { STYLE_FIXED = 1, STYLE_SCIENTIFIC = 2, STYLE_GENERAL = 3 };
+enum { ALIGN_NONE = 0, ALIGN_LEFT = 1, ALIGN_RIGHT = 2, ALIGN_INTERNAL = 3 };
+enum { PREFIX_YES = 1, PREFIX_NO = 2, PREFIX_NONZERO = 3 };
+
+/* Parameters of one conversion of a library type. */
+typedef struct format_spec {
+  int radix;              /* output radix; negative: upper-case digits */
+  int style;              /* STYLE_* (floats) */
+  const char *exp_format; /* exponent text from the sign character and |exponent| */
+  int exp_times4;         /* non-zero: the printed exponent is multiplied by 4 */
+  char pad_char;          /* padding character */
+  int align;              /* ALIGN_* */
+  int prec_digits;        /* precision in digits, -1 for all digits */
+  int base_prefix;        /* PREFIX_* */
+  int force_point;        /* non-zero: always print the radix point */
+  int keep_trailing;      /* non-zero: pad the fraction with zeros to the precision */
+  char sign_char;         /* '+' or ' ' before non-negative values, 0 for none */
+  int min_width;          /* field width */
+} format_spec;
+
+/* Writes format with its arguments through sink; returns the total of the
+   sink results, or -1 (the first sink error ends the call). */
+int zrv_vformat(const format_sink *sink, void *data, const char *format, va_list args) ZRV_NOEXCEPT;
+/* Writes digits (optional '-', the digits of an integer or "num/den" of a
+   rational) with the width, sign, prefix and precision of spec. */
+int zrv_format_integer(const format_sink *sink, void *data, const format_spec *spec,
+                       const char *digits) ZRV_NOEXCEPT;
+
+/* Formatted output to standard output. */
+int zrv_printf(const char *format, ...) ZRV_NOEXCEPT;
+int zrv_vprintf(const char *format, va_list args) ZRV_NOEXCEPT;
+/* Formatted output to stream. */
+int zrv_fprintf(FILE *stream, const char *format, ...) ZRV_NOEXCEPT;
+int zrv_vfprintf(FILE *stream, const char *format, va_list args) ZRV_NOEXCEPT;
+/* Writes at most size - 1 characters and a terminator (when size > 0) to
+   buffer; returns the length the whole output has. */
+int zrv_snprintf(char *buffer, size_t size, const char *format, ...) ZRV_NOEXCEPT;
+int zrv_vsnprintf(char *buffer, size_t size, const char *format, va_list args) ZRV_NOEXCEPT;
+/* *result := the output in a block from the allocation hook, to be freed
+   with the free hook at strlen + 1 bytes; returns its strlen, or -1 with
+   *result null. */
+int zrv_asprintf(char **result, const char *format, ...) ZRV_NOEXCEPT;
+int zrv_vasprintf(char **result, const char *format, va_list args) ZRV_NOEXCEPT;
 
 /* ------------------------------------------------------------------ */
 /* Expression evaluation front ends                                      */

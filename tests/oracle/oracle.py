@@ -172,7 +172,8 @@ def main():
             if bad <= 10:
                 print('MISMATCH:', line[:400])
                 print('   got     ', g[:400])
-                print('   expected', (hexs(exp) if not callable(exp) else '<check>')[:400])
+                shown = '<check>' if callable(exp) else str(exp) if base in INT_RESULT else hexs(exp)
+                print('   expected', shown[:400])
     print(f'{len(lines)} cases, {bad} mismatches')
     return 1 if bad else 0
 
