@@ -6,6 +6,7 @@
 // least significant limb upward, so rp may coincide exactly with a source.
 
 #include "zrv-impl.h"
+#include "mpn/kernel_select.h"
 
 using namespace zrv;
 
@@ -88,19 +89,19 @@ inline limb sub_borrow_tail(mp_ptr rp, mp_srcptr up, mp_size_t i, mp_size_t n, l
 
 extern "C" {
 
-mp_limb_t mpn_add_n(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n) noexcept {
+mp_limb_t mpn_portable_add_n(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n) noexcept {
   return add_n_loop(rp, up, vp, n, 0);
 }
 
-mp_limb_t mpn_add_nc(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n, mp_limb_t ci) noexcept {
+mp_limb_t mpn_portable_add_nc(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n, mp_limb_t ci) noexcept {
   return add_n_loop(rp, up, vp, n, ci);
 }
 
-mp_limb_t mpn_sub_n(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n) noexcept {
+mp_limb_t mpn_portable_sub_n(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n) noexcept {
   return sub_n_loop(rp, up, vp, n, 0);
 }
 
-mp_limb_t mpn_sub_nc(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n, mp_limb_t bi) noexcept {
+mp_limb_t mpn_portable_sub_nc(mp_ptr rp, mp_srcptr up, mp_srcptr vp, mp_size_t n, mp_limb_t bi) noexcept {
   return sub_n_loop(rp, up, vp, n, bi);
 }
 

@@ -6,13 +6,14 @@
 // is unrolled by two so that consecutive multiplies overlap.
 
 #include "zrv-impl.h"
+#include "mpn/kernel_select.h"
 
 using namespace zrv;
 
 extern "C" {
 
 // {rp, n} = low n limbs of {up, n} * v + c; returns the high limb.
-mp_limb_t mpn_mul_1c(mp_ptr rp, mp_srcptr up, mp_size_t n, mp_limb_t v, mp_limb_t c) noexcept {
+mp_limb_t mpn_portable_mul_1c(mp_ptr rp, mp_srcptr up, mp_size_t n, mp_limb_t v, mp_limb_t c) noexcept {
   mp_size_t i = 0;
   if (n & 1) {
     u128 p = u128(up[0]) * v + c;
@@ -30,12 +31,12 @@ mp_limb_t mpn_mul_1c(mp_ptr rp, mp_srcptr up, mp_size_t n, mp_limb_t v, mp_limb_
   return c;
 }
 
-mp_limb_t mpn_mul_1(mp_ptr rp, mp_srcptr up, mp_size_t n, mp_limb_t v) noexcept {
-  return mpn_mul_1c(rp, up, n, v, 0);
+mp_limb_t mpn_portable_mul_1(mp_ptr rp, mp_srcptr up, mp_size_t n, mp_limb_t v) noexcept {
+  return mpn_portable_mul_1c(rp, up, n, v, 0);
 }
 
 // {rp, n} += {up, n} * v; returns the carry limb.
-mp_limb_t mpn_addmul_1(mp_ptr rp, mp_srcptr up, mp_size_t n, mp_limb_t v) noexcept {
+mp_limb_t mpn_portable_addmul_1(mp_ptr rp, mp_srcptr up, mp_size_t n, mp_limb_t v) noexcept {
   limb c = 0;
   mp_size_t i = 0;
   if (n & 1) {
@@ -55,7 +56,7 @@ mp_limb_t mpn_addmul_1(mp_ptr rp, mp_srcptr up, mp_size_t n, mp_limb_t v) noexce
 }
 
 // {rp, n} -= {up, n} * v; returns the borrow limb.
-mp_limb_t mpn_submul_1(mp_ptr rp, mp_srcptr up, mp_size_t n, mp_limb_t v) noexcept {
+mp_limb_t mpn_portable_submul_1(mp_ptr rp, mp_srcptr up, mp_size_t n, mp_limb_t v) noexcept {
   limb c = 0;
   for (mp_size_t i = 0; i < n; ++i) {
     u128 p = u128(up[i]) * v + c;  // < B^2, high part absorbs the borrow below

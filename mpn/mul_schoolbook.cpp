@@ -17,6 +17,7 @@
 // everything above it is discarded.
 
 #include "zrv-impl.h"
+#include "mpn/kernel_select.h"
 #include "mpn/mul.h"
 
 using namespace zrv;
@@ -52,22 +53,22 @@ inline limb addmul_2(mp_ptr rp, mp_srcptr up, mp_size_t n, limb v0, limb v1) {
 extern "C" {
 
 // {r, un+vn} = {u, un} * {v, vn}; un >= vn >= 1; r must not overlap u or v.
-void mpn_mul_schoolbook(mp_ptr r, mp_srcptr u, mp_size_t un, mp_srcptr v, mp_size_t vn) noexcept {
+void mpn_portable_mul_schoolbook(mp_ptr r, mp_srcptr u, mp_size_t un, mp_srcptr v, mp_size_t vn) noexcept {
   ZRV_ASSERT(un >= vn && vn >= 1);
-  r[un] = mpn_mul_1(r, u, un, v[0]);
+  r[un] = mpn_portable_mul_1(r, u, un, v[0]);
   mp_size_t i = 1;
   for (; i + 1 < vn; i += 2) {
     // Row i's carry slot r[un+i] is fresh; clear it so addmul_2 can add.
     r[un + i] = 0;
     r[un + i + 1] = addmul_2(r + i, u, un, v[i], v[i + 1]);
   }
-  if (i < vn) r[un + i] = mpn_addmul_1(r + i, u, un, v[i]);
+  if (i < vn) r[un + i] = mpn_portable_addmul_1(r + i, u, un, v[i]);
 }
 
 // {r, 2n} = 2 {t, 2n-2} B + sum u[i]^2 B^(2i).  t may be r + 1 (the layout
 // of the square's triangle): limbs 2i-1 and 2i of t are read before r[2i]
 // and r[2i+1] are written.
-void mpn_sqr_diag_double(mp_ptr r, mp_srcptr t, mp_srcptr u, mp_size_t n) noexcept {
+void mpn_portable_sqr_diag_double(mp_ptr r, mp_srcptr t, mp_srcptr u, mp_size_t n) noexcept {
   ZRV_ASSERT(n >= 1);
   limb c = 0;     // carry of the addition chain
   limb prev = 0;  // t[2i-2], whose top bit shifts into the doubled t[2i-1]
@@ -85,7 +86,7 @@ void mpn_sqr_diag_double(mp_ptr r, mp_srcptr t, mp_srcptr u, mp_size_t n) noexce
 }
 
 // {r, 2n} = {u, n}^2; r must not overlap u.
-void mpn_sqr_schoolbook(mp_ptr r, mp_srcptr u, mp_size_t n) noexcept {
+void mpn_portable_sqr_schoolbook(mp_ptr r, mp_srcptr u, mp_size_t n) noexcept {
   ZRV_ASSERT(n >= 1);
   if (n == 1) {
     r[1] = umul_ppmm(r[0], u[0], u[0]);
@@ -94,9 +95,9 @@ void mpn_sqr_schoolbook(mp_ptr r, mp_srcptr u, mp_size_t n) noexcept {
   // Triangle at t = r + 1, 2n-2 limbs: row i covers u[i+1..n) * u[i] at
   // t[2i..], its carry at t[n-1+i].
   mp_ptr t = r + 1;
-  t[n - 1] = mpn_mul_1(t, u + 1, n - 1, u[0]);
-  for (mp_size_t i = 1; i < n - 1; ++i) t[n - 1 + i] = mpn_addmul_1(t + 2 * i, u + i + 1, n - 1 - i, u[i]);
-  mpn_sqr_diag_double(r, t, u, n);
+  t[n - 1] = mpn_portable_mul_1(t, u + 1, n - 1, u[0]);
+  for (mp_size_t i = 1; i < n - 1; ++i) t[n - 1 + i] = mpn_portable_addmul_1(t + 2 * i, u + i + 1, n - 1 - i, u[i]);
+  mpn_portable_sqr_diag_double(r, t, u, n);
 }
 
 // {r, n} = low n limbs of {u, n} * {v, n}; r must not overlap u or v.

@@ -4,13 +4,14 @@
 // above up; rshift runs upward, so rp may start at or below up.
 
 #include "zrv-impl.h"
+#include "mpn/kernel_select.h"
 
 using namespace zrv;
 
 extern "C" {
 
 // {rp, n} = low n limbs of {up, n} << cnt; returns the bits shifted out.
-mp_limb_t mpn_lshift(mp_ptr rp, mp_srcptr up, mp_size_t n, unsigned int cnt) noexcept {
+mp_limb_t mpn_portable_lshift(mp_ptr rp, mp_srcptr up, mp_size_t n, unsigned int cnt) noexcept {
   ZRV_ASSERT(n >= 1 && cnt >= 1 && cnt <= 63);
   const unsigned tnc = 64 - cnt;
   limb high = up[n - 1];
@@ -32,7 +33,7 @@ mp_limb_t mpn_lshift(mp_ptr rp, mp_srcptr up, mp_size_t n, unsigned int cnt) noe
 }
 
 // {rp, n} = {up, n} >> cnt; returns the bits shifted out, in the high bits.
-mp_limb_t mpn_rshift(mp_ptr rp, mp_srcptr up, mp_size_t n, unsigned int cnt) noexcept {
+mp_limb_t mpn_portable_rshift(mp_ptr rp, mp_srcptr up, mp_size_t n, unsigned int cnt) noexcept {
   ZRV_ASSERT(n >= 1 && cnt >= 1 && cnt <= 63);
   const unsigned tnc = 64 - cnt;
   limb low = up[0];
