@@ -2,6 +2,8 @@
 #   make           Release build in build/
 #   make check     build, then run every test
 #   make sanitize  AddressSanitizer + UndefinedBehaviorSanitizer build in build-sanitize/, same tests
+#   make check-aarch64  cross-build for 64-bit ARM Linux in build-aarch64/ and run every
+#                  test under qemu-user (cmake/aarch64-linux-gnu.cmake)
 #   make bench     build and run the benchmarks
 #   make demo      build the calculator evalnum and evaluate an example
 #   make install   build, then install under PREFIX (default /usr/local), staged
@@ -11,7 +13,7 @@ CMAKE ?= cmake
 CTEST ?= ctest
 PREFIX ?= /usr/local
 
-.PHONY: all deps build check sanitize bench example demo install clean
+.PHONY: all deps build check sanitize check-aarch64 bench example demo install clean
 
 all: build
 
@@ -30,6 +32,11 @@ sanitize: deps
 	$(CMAKE) --build build-sanitize -j $(JOBS)
 	cd build-sanitize && $(CTEST) --output-on-failure -j $(JOBS)
 
+check-aarch64: deps
+	$(CMAKE) -S . -B build-aarch64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=Release
+	$(CMAKE) --build build-aarch64 -j $(JOBS)
+	cd build-aarch64 && $(CTEST) --output-on-failure -j $(JOBS)
+
 bench: build
 	@for b in build/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 
@@ -45,4 +52,4 @@ install: build
 	DESTDIR="$(DESTDIR)" $(CMAKE) --install build --prefix "$(PREFIX)"
 
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-aarch64

@@ -151,7 +151,7 @@ TEST(TdivQr, RemainderInPlace) {
 
 TEST(TdivQrDeathTest, Errors) {
   limb n[3] = {1, 2, 3}, d[2] = {5, 0}, q[3], r[2];
-  EXPECT_DEATH(mpn_tdiv_qr(q, r, 1, n, 3, d, 1), "^Zorvan assertion failed: qxn == 0\n$");
+  EXPECT_DEATH(mpn_tdiv_qr(q, r, 1, n, 3, d, 1), "^Zorvan assertion failed: qxn == 0\n");
   EXPECT_EXIT(mpn_tdiv_qr(q, r, 0, n, 3, d, 0), testing::KilledBySignal(SIGFPE), "");
 }
 

@@ -12,6 +12,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,15 +43,26 @@ Outcome run(const std::vector<std::string> &args, const char *stdout_path = null
   posix_spawn_file_actions_addclose(&fa, out_pipe[0]);
   posix_spawn_file_actions_addclose(&fa, err_pipe[0]);
 
+  // In a cross build the program runs under the emulator that ZRV_EMULATOR
+  // names, an absolute path and its options (qemu-user: "-0 NAME" sets the
+  // program's argv[0]).
+  std::vector<std::string> words;
+  const char *emulator = std::getenv("ZRV_EMULATOR");
+  bool emulated = emulator != nullptr && *emulator != '\0';
+  if (emulated) {
+    std::istringstream split(emulator);
+    for (std::string w; split >> w;) words.push_back(w);
+    words.insert(words.end(), {"-0", argv0, EVALNUM_PATH});
+  } else {
+    words.push_back(argv0);
+  }
+  words.insert(words.end(), args.begin(), args.end());
   std::vector<char *> argv;
-  std::string name = argv0;
-  argv.push_back(name.data());
-  std::vector<std::string> copy = args;
-  for (std::string &a : copy) argv.push_back(a.data());
+  for (std::string &w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
 
   pid_t pid;
-  int rc = posix_spawn(&pid, EVALNUM_PATH, &fa, nullptr, argv.data(), environ);
+  int rc = posix_spawn(&pid, emulated ? argv[0] : EVALNUM_PATH, &fa, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&fa);
   close(out_pipe[1]);
   close(err_pipe[1]);

@@ -342,7 +342,6 @@ TEST(MpqExpr, ExplicitLengthTableAndChain) {
 
 // The library's error path: a zero divisor raises SIGFPE mid-evaluation.
 TEST(MpqExprDeathTest, DivisionByZeroSignals) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   Rat r, a("55");
   for (const char *text : {"1/0", "1/(1-1)", "a/(a-55)", "(1/2)/(1/2-1/2)", "1/(0>>5)"})
     EXPECT_EXIT(mpq_expr(r.q, 0, text, a.q, static_cast<mpq_ptr>(nullptr)), testing::KilledBySignal(SIGFPE), "")

@@ -87,14 +87,14 @@ TEST(MpzLifecycleDeath, Init2LimitAndOverflow) {
         mpz_t x;
         mpz_init2(x, 137438953409ULL);
       },
-      "^zrv: overflow in mpz type\n$");
+      "^zrv: overflow in mpz type\n");
   EXPECT_DEATH(
       {
         mpz_t x;
         mpz_init(x);
         mpz_realloc(x, 2147483648L);
       },
-      "^zrv: overflow in mpz type\n$");
+      "^zrv: overflow in mpz type\n");
 }
 
 TEST(MpzLifecycle, ReallocRules) {

@@ -405,7 +405,6 @@ TEST(MpzExpr, ChainToTheStandardTable) {
 
 // The library's error path: a zero divisor raises SIGFPE mid-evaluation.
 TEST(MpzExprDeathTest, DivisionByZeroSignals) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   Z r, a("55");
   EXPECT_EXIT(mpz_expr(r, 0, "a / (a - 55)", static_cast<mpz_ptr>(a), static_cast<mpz_ptr>(nullptr)),
               testing::KilledBySignal(SIGFPE), "");

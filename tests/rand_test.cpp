@@ -648,7 +648,7 @@ void reseed_unseeded() {
 }
 
 TEST(RandDeathTest, FatalChecks) {
-  EXPECT_DEATH(lc_zero_modulus(), "^Zorvan assertion failed: m2exp != 0\n$");
+  EXPECT_DEATH(lc_zero_modulus(), "^Zorvan assertion failed: m2exp != 0\n");
   EXPECT_DEATH(reseed_unseeded(), "Zorvan assertion failed: s->ops->seed != nullptr");
 }
 

@@ -175,16 +175,19 @@ TEST(Errors, HandlerThatReturnsLeadsToAbort) {
       testing::KilledBySignal(SIGABRT), "flags=2");
 }
 
+// The report is one whole line on standard error; nothing after it is
+// matched, since an emulator (qemu-user) adds a line of its own when the
+// program dies by a signal.
 TEST(Errors, AssertionReportFormats) {
-  EXPECT_DEATH(__zrv_assert_fail("", 17, "rn == dn"), "^Zorvan assertion failed: rn == dn\n$");
-  EXPECT_DEATH(__zrv_assert_fail(nullptr, 17, "x"), "^Zorvan assertion failed: x\n$");
-  EXPECT_DEATH(__zrv_assert_fail("f.c", 9, "x < y"), "^f.c:9: Zorvan assertion failed: x < y\n$");
-  EXPECT_DEATH(__zrv_assert_fail("f.c", -1, "z"), "^f.c:Zorvan assertion failed: z\n$");
+  EXPECT_DEATH(__zrv_assert_fail("", 17, "rn == dn"), "^Zorvan assertion failed: rn == dn\n");
+  EXPECT_DEATH(__zrv_assert_fail(nullptr, 17, "x"), "^Zorvan assertion failed: x\n");
+  EXPECT_DEATH(__zrv_assert_fail("f.c", 9, "x < y"), "^f.c:9: Zorvan assertion failed: x < y\n");
+  EXPECT_DEATH(__zrv_assert_fail("f.c", -1, "z"), "^f.c:Zorvan assertion failed: z\n");
 }
 
 TEST(Errors, AlwaysOnCheckPrintsTheCondition) {
   int rn = 1, dn = 2;
-  EXPECT_DEATH(ZRV_ASSERT_ALWAYS(rn == dn), "^Zorvan assertion failed: rn == dn\n$");
+  EXPECT_DEATH(ZRV_ASSERT_ALWAYS(rn == dn), "^Zorvan assertion failed: rn == dn\n");
 }
 
 TEST(Version, StringMatchesHeaderConstants) {

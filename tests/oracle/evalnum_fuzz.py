@@ -29,6 +29,8 @@ import string
 import subprocess
 import sys
 
+import emulator
+
 PRINTABLE = ''.join(chr(c) for c in range(32, 127)) + '\t\n'
 TOKENS = ['+', '-', '*', '/', '%', '<<', '>>', '<', '<=', '>', '>=', '==', '!=', '&', '^', '|', '&&',
           '||', '?', ':', '(', ')', ',', '$', '~', '!', '**', 'a', 'b', 'c', '$a', '$z', '0', '1', '7',
@@ -134,7 +136,7 @@ def check_batch(evalnum, option_args, kind, base, texts):
     start = 0
     while start < len(texts):
         rest = texts[start:]
-        proc = subprocess.run([evalnum] + option_args + ['--'] + rest, capture_output=True)
+        proc = subprocess.run(emulator.command(evalnum) + option_args + ['--'] + rest, capture_output=True)
         err = proc.stderr.decode('utf-8', 'replace')
         out = proc.stdout.decode('utf-8', 'replace')
         if proc.returncode < 0:

@@ -38,6 +38,8 @@ import subprocess
 import sys
 from fractions import Fraction
 
+import emulator
+
 if hasattr(sys, 'set_int_max_str_digits'):
     sys.set_int_max_str_digits(0)   # results reach tens of thousands of digits
 
@@ -447,7 +449,7 @@ def run(evalnum, arith, count, seed, max_digits):
         base = rng.choice([0, 16])
         gen = Generator(rng, base, max_digits, arith)
         exprs = [gen.expression() for _ in range(min(batch, count - done))]
-        argv = [evalnum, '-%sb%d' % (arith.letter, base), '--'] + [t for t, _ in exprs]
+        argv = emulator.command(evalnum) + ['-%sb%d' % (arith.letter, base), '--'] + [t for t, _ in exprs]
         proc = subprocess.run(argv, capture_output=True)
         out = proc.stdout.decode('ascii', 'replace')
         if proc.returncode != 0 or proc.stderr:

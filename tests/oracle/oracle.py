@@ -20,6 +20,8 @@ import random
 import subprocess
 import sys
 
+import emulator
+
 B = 1 << 64
 MASK = B - 1
 
@@ -152,7 +154,7 @@ def main():
             lines.append(tag + ' ' + ' '.join(fmt_operand(k, v) for k, v in zip(kinds, vals)))
             expect.append(ref(*vals))
 
-    proc = subprocess.run([args.driver], input='\n'.join(lines) + '\n', capture_output=True, text=True)
+    proc = subprocess.run(emulator.command(args.driver), input='\n'.join(lines) + '\n', capture_output=True, text=True)
     if proc.returncode != 0:
         print('driver failed with status', proc.returncode, proc.stderr[-2000:])
         return 1
