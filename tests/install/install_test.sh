@@ -16,6 +16,8 @@ set -euo pipefail
 
 build=$1 cc=$2 cxx=$3 cmake=$4 flags=${5:-}
 here=$(cd "$(dirname "$0")" && pwd)
+# A cross build runs the consumers under the emulator that ZRV_EMULATOR names.
+read -r -a run <<<"${ZRV_EMULATOR:-}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -61,7 +63,7 @@ mkdir "$work/c" && cp "$here/c_consumer.c" "$work/c/"
 (cd "$work/c" && "$cc" -std=c99 -Wall -Wextra -Werror $flags c_consumer.c $pcflags -o c_consumer)
 expect_output "C consumer" "2^100-1 = 1267650600228229401496703205375
 1/3+1/6 = 1/2
-version $version matches" "$("$work/c/c_consumer")"
+version $version matches" "$("${run[@]}" "$work/c/c_consumer")"
 
 # 4. find_package(Zorvan): a C++ project of its own, configured against the
 #    staged prefix only.
@@ -71,11 +73,11 @@ cp -r "$here/cxx_consumer" "$work/cxx"
   -DCMAKE_EXE_LINKER_FLAGS="$flags" >"$work/cxx.log" 2>&1 || { cat "$work/cxx.log"; fail "consumer configure"; }
 grep -q "Zorvan $version" "$work/cxx.log" || fail "find_package did not report version $version"
 "$cmake" --build "$work/cxx/build" >>"$work/cxx.log" 2>&1 || { cat "$work/cxx.log"; fail "consumer build"; }
-expect_output "C++ consumer" "$(cat "$here/cxx_consumer/expected.txt")" "$("$work/cxx/build/consumer")"
+expect_output "C++ consumer" "$(cat "$here/cxx_consumer/expected.txt")" "$("${run[@]}" "$work/cxx/build/consumer")"
 
 # 5. The installed calculator.
 if [ -x "$prefix/bin/evalnum" ]; then
-  expect_output "evalnum" '"gcd(a,b)*3" base 0: result 33' "$("$prefix/bin/evalnum" 'gcd(a,b)*3')"
+  expect_output "evalnum" '"gcd(a,b)*3" base 0: result 33' "$("${run[@]}" "$prefix/bin/evalnum" 'gcd(a,b)*3')"
 fi
 
 # 6. The shared float library: soname, and loading it into a program that
@@ -84,13 +86,13 @@ shopt -s nullglob
 float_libs=("$prefix"/lib/libzrvfloat.so*)
 if [ ${#float_libs[@]} -gt 0 ]; then
   [ -e "$prefix/lib/libzrvfloat.so" ] || fail "libzrvfloat.so (the link name) not installed"
-  soname=$(objdump -p "$prefix/lib/libzrvfloat.so" | awk '$1 == "SONAME" {print $2}')
+  soname=$(readelf -d "$prefix/lib/libzrvfloat.so" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
   [[ "$soname" =~ ^libzrvfloat\.so\.[0-9]+$ ]] || fail "libzrvfloat.so has soname '$soname'"
   [ -e "$prefix/lib/$soname" ] || fail "$soname not installed"
   mkdir "$work/f" && cp "$here/float_loader.c" "$work/f/"
   (cd "$work/f" && "$cc" -std=c99 -Wall -Wextra $flags float_loader.c $(pkg-config --cflags zrv) -rdynamic \
      -L"$prefix/lib" -Wl,--whole-archive -l:libzrv.a -Wl,--no-whole-archive -lstdc++ -lm -ldl -o float_loader)
-  expect_output "float loader" "sqrt(2) = 1.414213562373" "$("$work/f/float_loader" "$prefix/lib/libzrvfloat.so")"
+  expect_output "float loader" "sqrt(2) = 1.414213562373" "$("${run[@]}" "$work/f/float_loader" "$prefix/lib/libzrvfloat.so")"
   echo "libzrvfloat: $soname loaded"
 fi
 echo "installed tree at $prefix: C, C++ and program consumers pass"
