@@ -55,6 +55,9 @@ ZRV_NORETURN void __zrv_divide_by_zero() noexcept;
 ZRV_NORETURN void __zrv_sqrt_of_negative() noexcept;
 ZRV_NORETURN void __zrv_signal_error(int bits) noexcept;
 ZRV_NORETURN void __zrv_invalid_operation() noexcept;
+// A size or exponent beyond what its record field holds: prints
+// "zrv: overflow in <what>" on standard error and aborts.
+ZRV_NORETURN void __zrv_overflow(const char *what) noexcept;
 
 void __zrv_assert_header(const char *file, int line) noexcept;
 ZRV_NORETURN void __zrv_assert_fail(const char *file, int line, const char *expr) noexcept;

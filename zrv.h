@@ -727,6 +727,237 @@ int mpq_equal(mpq_srcptr a, mpq_srcptr b) ZRV_NOEXCEPT;
 /* ------------------------------------------------------------------ */
 /* Floats                                                                */
 
+/* A float of precision p limbs keeps at most p + 1 limbs of mantissa; a
+   precision of b bits gives p = floor((max(b, 53) + 127) / 64) limbs, read
+   back as 64 p - 64 bits.  Results are truncated (never rounded) to the
+   destination's precision; any destination may also be a source.  A float
+   exponent that leaves the range of mp_exp_t stops the program with
+   "zrv: overflow in mpf exponent". */
+struct zrv_randstate;
+
+/* Precision, initialisation and release. */
+#define mpf_set_default_prec __zrvf_set_default_prec
+/* Precision of later initialisations without one: bits. */
+void mpf_set_default_prec(mp_bitcnt_t bits) ZRV_NOEXCEPT;
+#define mpf_get_default_prec __zrvf_get_default_prec
+/* The default precision in bits (64 p - 64). */
+mp_bitcnt_t mpf_get_default_prec(void) ZRV_NOEXCEPT;
+#define mpf_init __zrvf_init
+/* x = 0 at the default precision. */
+void mpf_init(mpf_ptr x) ZRV_NOEXCEPT;
+#define mpf_init2 __zrvf_init2
+/* x = 0 at a precision of bits. */
+void mpf_init2(mpf_ptr x, mp_bitcnt_t bits) ZRV_NOEXCEPT;
+#define mpf_inits __zrvf_inits
+/* mpf_init on each record of a list ended by a null pointer. */
+void mpf_inits(mpf_ptr x, ...) ZRV_NOEXCEPT;
+#define mpf_clear __zrvf_clear
+/* Releases x's limbs. */
+void mpf_clear(mpf_ptr x) ZRV_NOEXCEPT;
+#define mpf_clears __zrvf_clears
+/* mpf_clear on each record of a list ended by a null pointer. */
+void mpf_clears(mpf_ptr x, ...) ZRV_NOEXCEPT;
+#define mpf_get_prec __zrvf_get_prec
+/* Precision of x in bits (64 p - 64). */
+mp_bitcnt_t mpf_get_prec(mpf_srcptr x) ZRV_NOEXCEPT;
+#define mpf_set_prec __zrvf_set_prec
+/* New precision of bits for x, keeping the most significant limbs of its value. */
+void mpf_set_prec(mpf_ptr x, mp_bitcnt_t bits) ZRV_NOEXCEPT;
+#define mpf_set_prec_raw __zrvf_set_prec_raw
+/* Precision field only; bits must not need more limbs than x was made with. */
+void mpf_set_prec_raw(mpf_ptr x, mp_bitcnt_t bits) ZRV_NOEXCEPT;
+
+/* Assignment and conversion. */
+#define mpf_set __zrvf_set
+/* r = u, truncated to r's precision. */
+void mpf_set(mpf_ptr r, mpf_srcptr u) ZRV_NOEXCEPT;
+#define mpf_set_ui __zrvf_set_ui
+/* r = v. */
+void mpf_set_ui(mpf_ptr r, unsigned long int v) ZRV_NOEXCEPT;
+#define mpf_set_si __zrvf_set_si
+/* r = v. */
+void mpf_set_si(mpf_ptr r, signed long int v) ZRV_NOEXCEPT;
+#define mpf_set_d __zrvf_set_d
+/* r = d exactly; a NaN or an infinity signals an invalid operation. */
+void mpf_set_d(mpf_ptr r, double d) ZRV_NOEXCEPT;
+#define mpf_set_z __zrvf_set_z
+/* r = z, truncated to r's precision. */
+void mpf_set_z(mpf_ptr r, mpz_srcptr z) ZRV_NOEXCEPT;
+#define mpf_set_q __zrvf_set_q
+/* r = the quotient of q, truncated to r's precision. */
+void mpf_set_q(mpf_ptr r, mpq_srcptr q) ZRV_NOEXCEPT;
+#define mpf_init_set __zrvf_init_set
+/* mpf_init(r), then r = u. */
+void mpf_init_set(mpf_ptr r, mpf_srcptr u) ZRV_NOEXCEPT;
+#define mpf_init_set_ui __zrvf_init_set_ui
+/* mpf_init(r), then r = v. */
+void mpf_init_set_ui(mpf_ptr r, unsigned long int v) ZRV_NOEXCEPT;
+#define mpf_init_set_si __zrvf_init_set_si
+/* mpf_init(r), then r = v. */
+void mpf_init_set_si(mpf_ptr r, signed long int v) ZRV_NOEXCEPT;
+#define mpf_init_set_d __zrvf_init_set_d
+/* mpf_init(r), then r = d. */
+void mpf_init_set_d(mpf_ptr r, double d) ZRV_NOEXCEPT;
+#define mpf_swap __zrvf_swap
+/* Exchanges every field of u and v (precisions included). */
+void mpf_swap(mpf_ptr u, mpf_ptr v) ZRV_NOEXCEPT;
+#define mpf_get_d __zrvf_get_d
+/* u as a double, truncated toward zero (an infinity from 2^1024 up). */
+double mpf_get_d(mpf_srcptr u) ZRV_NOEXCEPT;
+#define mpf_get_d_2exp __zrvf_get_d_2exp
+/* d with 0.5 <= |d| < 1 (0 for u = 0) and *exp such that u = d 2^*exp, d truncated. */
+double mpf_get_d_2exp(long int *exp, mpf_srcptr u) ZRV_NOEXCEPT;
+#define mpf_get_ui __zrvf_get_ui
+/* The limb of weight 1 of u's integer part (u's magnitude mod 2^64). */
+unsigned long int mpf_get_ui(mpf_srcptr u) ZRV_NOEXCEPT;
+#define mpf_get_si __zrvf_get_si
+/* u truncated toward zero when that fits a signed long (else its low bits). */
+signed long int mpf_get_si(mpf_srcptr u) ZRV_NOEXCEPT;
+#define mpf_fits_ulong_p __zrvf_fits_ulong_p
+/* 1 when u truncated toward zero fits an unsigned long, else 0. */
+int mpf_fits_ulong_p(mpf_srcptr u) ZRV_NOEXCEPT;
+#define mpf_fits_slong_p __zrvf_fits_slong_p
+/* 1 when u truncated toward zero fits a signed long, else 0. */
+int mpf_fits_slong_p(mpf_srcptr u) ZRV_NOEXCEPT;
+#define mpf_fits_uint_p __zrvf_fits_uint_p
+/* 1 when u truncated toward zero fits an unsigned int, else 0. */
+int mpf_fits_uint_p(mpf_srcptr u) ZRV_NOEXCEPT;
+#define mpf_fits_sint_p __zrvf_fits_sint_p
+/* 1 when u truncated toward zero fits a signed int, else 0. */
+int mpf_fits_sint_p(mpf_srcptr u) ZRV_NOEXCEPT;
+#define mpf_fits_ushort_p __zrvf_fits_ushort_p
+/* 1 when u truncated toward zero fits an unsigned short, else 0. */
+int mpf_fits_ushort_p(mpf_srcptr u) ZRV_NOEXCEPT;
+#define mpf_fits_sshort_p __zrvf_fits_sshort_p
+/* 1 when u truncated toward zero fits a signed short, else 0. */
+int mpf_fits_sshort_p(mpf_srcptr u) ZRV_NOEXCEPT;
+#define mpf_integer_p __zrvf_integer_p
+/* 1 when u is an integer, else 0. */
+int mpf_integer_p(mpf_srcptr u) ZRV_NOEXCEPT;
+#define mpf_size __zrvf_size
+/* Number of limbs u holds. */
+size_t mpf_size(mpf_srcptr u) ZRV_NOEXCEPT;
+/* -1, 0 or 1 by the sign of F. */
+#define mpf_sgn(F) ((F)->_mp_size < 0 ? -1 : (F)->_mp_size > 0)
+
+/* Arithmetic. */
+#define mpf_add __zrvf_add
+/* r = u + v from the top p limbs of each (p + 1 limbs at most). */
+void mpf_add(mpf_ptr r, mpf_srcptr u, mpf_srcptr v) ZRV_NOEXCEPT;
+#define mpf_add_ui __zrvf_add_ui
+/* r = u + v. */
+void mpf_add_ui(mpf_ptr r, mpf_srcptr u, unsigned long int v) ZRV_NOEXCEPT;
+#define mpf_sub __zrvf_sub
+/* r = u - v from the top p + 1 limbs of each, leading cancelling limbs first stripped. */
+void mpf_sub(mpf_ptr r, mpf_srcptr u, mpf_srcptr v) ZRV_NOEXCEPT;
+#define mpf_sub_ui __zrvf_sub_ui
+/* r = u - v. */
+void mpf_sub_ui(mpf_ptr r, mpf_srcptr u, unsigned long int v) ZRV_NOEXCEPT;
+#define mpf_ui_sub __zrvf_ui_sub
+/* r = u - v. */
+void mpf_ui_sub(mpf_ptr r, unsigned long int u, mpf_srcptr v) ZRV_NOEXCEPT;
+#define mpf_mul __zrvf_mul
+/* r = u v from the top p limbs of each, the top p + 1 limbs of the product kept. */
+void mpf_mul(mpf_ptr r, mpf_srcptr u, mpf_srcptr v) ZRV_NOEXCEPT;
+#define mpf_mul_ui __zrvf_mul_ui
+/* r = u v, the top p + 1 limbs of the exact product kept. */
+void mpf_mul_ui(mpf_ptr r, mpf_srcptr u, unsigned long int v) ZRV_NOEXCEPT;
+#define mpf_div __zrvf_div
+/* r = u / v in p + 1 quotient limbs (p when the top one is 0); v = 0 signals division by zero. */
+void mpf_div(mpf_ptr r, mpf_srcptr u, mpf_srcptr v) ZRV_NOEXCEPT;
+#define mpf_div_ui __zrvf_div_ui
+/* r = u / v as mpf_div; v = 0 signals division by zero. */
+void mpf_div_ui(mpf_ptr r, mpf_srcptr u, unsigned long int v) ZRV_NOEXCEPT;
+#define mpf_ui_div __zrvf_ui_div
+/* r = u / v as mpf_div; v = 0 signals division by zero. */
+void mpf_ui_div(mpf_ptr r, unsigned long int u, mpf_srcptr v) ZRV_NOEXCEPT;
+#define mpf_pow_ui __zrvf_pow_ui
+/* r = b^e by squaring and multiplying at a precision raised by log2 e bits. */
+void mpf_pow_ui(mpf_ptr r, mpf_srcptr b, unsigned long int e) ZRV_NOEXCEPT;
+#define mpf_neg __zrvf_neg
+/* r = -u, truncated to r's precision. */
+void mpf_neg(mpf_ptr r, mpf_srcptr u) ZRV_NOEXCEPT;
+#define mpf_abs __zrvf_abs
+/* r = |u|, truncated to r's precision. */
+void mpf_abs(mpf_ptr r, mpf_srcptr u) ZRV_NOEXCEPT;
+#define mpf_mul_2exp __zrvf_mul_2exp
+/* r = u 2^bits. */
+void mpf_mul_2exp(mpf_ptr r, mpf_srcptr u, mp_bitcnt_t bits) ZRV_NOEXCEPT;
+#define mpf_div_2exp __zrvf_div_2exp
+/* r = u / 2^bits. */
+void mpf_div_2exp(mpf_ptr r, mpf_srcptr u, mp_bitcnt_t bits) ZRV_NOEXCEPT;
+#define mpf_sqrt __zrvf_sqrt
+/* r = sqrt(u) in exactly p limbs, truncated; u < 0 signals the root of a negative number. */
+void mpf_sqrt(mpf_ptr r, mpf_srcptr u) ZRV_NOEXCEPT;
+#define mpf_sqrt_ui __zrvf_sqrt_ui
+/* r = sqrt(v) in exactly p limbs (one for 0 and 1), truncated. */
+void mpf_sqrt_ui(mpf_ptr r, unsigned long int v) ZRV_NOEXCEPT;
+
+/* Comparison and rounding. */
+#define mpf_cmp __zrvf_cmp
+/* -1, 0 or 1 as u <, =, > v. */
+int mpf_cmp(mpf_srcptr u, mpf_srcptr v) ZRV_NOEXCEPT;
+#define mpf_cmp_d __zrvf_cmp_d
+/* -1, 0 or 1 as u <, =, > v; u's signed size for v = 0.0; a NaN signals an invalid operation. */
+int mpf_cmp_d(mpf_srcptr u, double v) ZRV_NOEXCEPT;
+#define mpf_cmp_si __zrvf_cmp_si
+/* -1, 0 or 1 as u <, =, > v. */
+int mpf_cmp_si(mpf_srcptr u, signed long int v) ZRV_NOEXCEPT;
+#define mpf_cmp_ui __zrvf_cmp_ui
+/* -1, 0 or 1 as u <, =, > v. */
+int mpf_cmp_ui(mpf_srcptr u, unsigned long int v) ZRV_NOEXCEPT;
+#define mpf_cmp_z __zrvf_cmp_z
+/* -1, 0 or 1 as u <, =, > v. */
+int mpf_cmp_z(mpf_srcptr u, mpz_srcptr v) ZRV_NOEXCEPT;
+#define mpf_eq __zrvf_eq
+/* 1 when u and v have one sign and exponent and agree in n_bits bits from each leading one, else 0. */
+int mpf_eq(mpf_srcptr u, mpf_srcptr v, mp_bitcnt_t n_bits) ZRV_NOEXCEPT;
+#define mpf_reldiff __zrvf_reldiff
+/* r = |x - y| / x (1 for x = 0 and y != 0, 0 for both zero). */
+void mpf_reldiff(mpf_ptr r, mpf_srcptr x, mpf_srcptr y) ZRV_NOEXCEPT;
+#define mpf_ceil __zrvf_ceil
+/* r = u rounded up to an integer (at most p + 1 limbs of it). */
+void mpf_ceil(mpf_ptr r, mpf_srcptr u) ZRV_NOEXCEPT;
+#define mpf_floor __zrvf_floor
+/* r = u rounded down to an integer (at most p + 1 limbs of it). */
+void mpf_floor(mpf_ptr r, mpf_srcptr u) ZRV_NOEXCEPT;
+#define mpf_trunc __zrvf_trunc
+/* r = u rounded toward zero to an integer (at most p + 1 limbs of it). */
+void mpf_trunc(mpf_ptr r, mpf_srcptr u) ZRV_NOEXCEPT;
+
+/* Text.  A float text is optional white space and "-", digits with at most
+   one radix point (the locale's decimal point) and white space anywhere
+   among them, then optionally "@" (or "e"/"E" in bases up to 10) and a
+   signed exponent in the base; a negative base -b reads the digits in base
+   b and the exponent in decimal.  Output bases are 2 to 62, -2 to -36
+   (upper-case digits) and -1 to 1 (decimal). */
+#define mpf_set_str __zrvf_set_str
+/* x = the float in text; 0, or -1 (x unchanged) for a malformed text or a base above 62. */
+int mpf_set_str(mpf_ptr x, const char *text, int base) ZRV_NOEXCEPT;
+#define mpf_init_set_str __zrvf_init_set_str
+/* mpf_init(x), then mpf_set_str's result (x stays initialised on failure). */
+int mpf_init_set_str(mpf_ptr x, const char *text, int base) ZRV_NOEXCEPT;
+#define mpf_get_str __zrvf_get_str
+/* Digits of u = 0.DIGITS base^*exp (n_digits, 0: all significant; rounded; "-" first when u < 0) in buf of n_digits + 2 bytes or a new block; null for a bad base. */
+char *mpf_get_str(char *buf, mp_exp_t *exp, int base, size_t n_digits, mpf_srcptr u) ZRV_NOEXCEPT;
+#define mpf_out_str __zrvf_out_str
+/* Writes [-]0.DIGITSeEXP ("@" above base 10) to stream (null: stdout); characters written, 0 on error. */
+size_t mpf_out_str(FILE *stream, int base, size_t n_digits, mpf_srcptr u) ZRV_NOEXCEPT;
+#define mpf_inp_str __zrvf_inp_str
+/* x = the next white-space delimited word of stream (null: stdin); characters read, 0 on a parse error. */
+size_t mpf_inp_str(mpf_ptr x, FILE *stream, int base) ZRV_NOEXCEPT;
+#define mpf_dump __zrvf_dump
+/* Prints u in decimal as [-]0.DIGITSeEXP and a newline on standard output. */
+void mpf_dump(mpf_srcptr u) ZRV_NOEXCEPT;
+
+/* Random floats. */
+#define mpf_urandomb __zrvf_urandomb
+/* r = uniform in [0, 1) with bits random bits from state (0 or more than r holds: p + 1 limbs of them). */
+void mpf_urandomb(mpf_ptr r, struct zrv_randstate *state, mp_bitcnt_t bits) ZRV_NOEXCEPT;
+#define mpf_random2 __zrvf_random2
+/* r = min(|max_size|, p + 1) limbs with long runs of ones and zeros, max_size's sign, exponent in [-|max_exp|, |max_exp|]. */
+void mpf_random2(mpf_ptr r, mp_size_t max_size, mp_exp_t max_exp) ZRV_NOEXCEPT;
+
 /* ------------------------------------------------------------------ */
 /* Random numbers                                                        */
 
@@ -781,6 +1012,10 @@ void mpz_urandomm(mpz_ptr rop, zrv_randstate *state, mpz_srcptr n) ZRV_NOEXCEPT;
 #define mpz_rrandomb __zrvz_rrandomb
 /* rop = a random value below 2^nbits with long runs of ones and zeros (for tests). */
 void mpz_rrandomb(mpz_ptr rop, zrv_randstate *state, mp_bitcnt_t nbits) ZRV_NOEXCEPT;
+#define mpn_random2 __zrvn_random2
+/* {rp, n} = random limbs with long runs of ones and zeros, rp[n-1] != 0
+   (n >= 1), drawn from the global random state. */
+void mpn_random2(mp_ptr rp, mp_size_t n) ZRV_NOEXCEPT;
 
 /* ------------------------------------------------------------------ */
 /* Formatted output                                                      */

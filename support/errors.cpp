@@ -32,6 +32,11 @@ void __zrv_invalid_operation() noexcept {
   std::abort();
 }
 
+void __zrv_overflow(const char *what) noexcept {
+  std::fprintf(stderr, "zrv: overflow in %s\n", what);
+  std::abort();
+}
+
 void __zrv_assert_header(const char *file, int line) noexcept {
   if (file != nullptr && file[0] != '\0') {
     std::fprintf(stderr, "%s:", file);

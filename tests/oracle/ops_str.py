@@ -287,19 +287,26 @@ def ln_int(n):
     return k * LN2 + 2 * atanh_ratio(n - (1 << k), n + (1 << k))
 
 
+def radix_logs(b):
+    """(logb2, log2b) of the radix table: 2^64 log_b 2 and 2^61 log2 b,
+    rounded down (strictly below for powers of two)."""
+    if b & (b - 1) == 0:
+        k = b.bit_length() - 1
+        return (1 << 64) // k - (1 if (1 << 64) % k == 0 else 0), (k << 61) - 1
+    lnb = ln_int(b)
+    return (LN2 << 64) // lnb, (lnb << 61) // LN2 - (1 if b == 135 else 0)
+
+
 def ref_radix_row(b):
     d, p = 0, 1
     while p * b <= 1 << 64:
         p, d = p * b, d + 1
+    logb2, log2b = radix_logs(b)
     if b & (b - 1) == 0:
-        k = b.bit_length() - 1
-        logb2 = (1 << 64) // k - (1 if (1 << 64) % k == 0 else 0)
-        row = (d, logb2, (k << 61) - 1, k, 0)
+        row = (d, logb2, log2b, b.bit_length() - 1, 0)
     else:
-        lnb = ln_int(b)
         z = 64 - p.bit_length()
-        log2b = (lnb << 61) // LN2 - (1 if b == 135 else 0)
-        row = (d, (LN2 << 64) // lnb, log2b, p, ((1 << 128) - 1) // (p << z) - (1 << 64))
+        row = (d, logb2, log2b, p, ((1 << 128) - 1) // (p << z) - (1 << 64))
     want = '%d %x %x %x %x' % row
     return lambda got: got == want
 
