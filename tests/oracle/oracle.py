@@ -97,6 +97,7 @@ def cmp3(a, b):
 # (extra operand kinds).  They are loaded at start.
 OPS = {}
 INT_RESULT = set()
+FAMILY_GEN = {}
 
 
 def load_families():
@@ -108,16 +109,49 @@ def load_families():
         mod_spec = importlib.util.spec_from_file_location(os.path.basename(path)[:-3], path)
         mod = importlib.util.module_from_spec(mod_spec)
         mod_spec.loader.exec_module(mod)
-        # Operation names and operand-kind letters are global: a family that
-        # reused another's would silently replace its reference or generator.
-        for table, name in ((OPS, 'OPS'), (GEN, 'GEN')):
-            clash = sorted(set(getattr(mod, name, {})) & set(table))
-            if clash:
-                sys.exit('oracle: %s of %s already defined by another family: %s'
-                         % (name, os.path.basename(path), ', '.join(clash)))
-        OPS.update(getattr(mod, 'OPS', {}))
+        # Operation names are global: a family that reused another's would
+        # silently replace its reference.  Operand-kind letters belong to
+        # the family that defines them in its GEN, so two families may pick
+        # the same letter: each is renamed "<family>:<letter>" (see
+        # resolve_kinds).
+        family = os.path.basename(path)[4:-3]
+        ops = getattr(mod, 'OPS', {})
+        clash = sorted(set(ops) & set(OPS))
+        if clash:
+            sys.exit('oracle: OPS of %s already defined by another family: %s'
+                     % (os.path.basename(path), ', '.join(clash)))
+        own = getattr(mod, 'GEN', {})
+        shadow = sorted(set(own) & set(GEN))
+        if shadow:
+            sys.exit('oracle: GEN of %s redefines a shared operand kind: %s'
+                     % (os.path.basename(path), ', '.join(shadow)))
+        for name, entry in ops.items():
+            OPS[name] = (family,) + tuple(entry)
         INT_RESULT.update(getattr(mod, 'INT_RESULT', set()))
-        GEN.update(getattr(mod, 'GEN', {}))
+        FAMILY_GEN[family] = own
+    resolve_kinds()
+
+
+def resolve_kinds():
+    """Rewrites every operation's kinds as keys of GEN: a letter of the
+    operation's own family first, then a shared letter of this script, then
+    the one other family that defines it (two would be ambiguous)."""
+    for family, own in FAMILY_GEN.items():
+        GEN.update({family + ':' + k: g for k, g in own.items()})
+    for name, (family, kinds, ref, aliases) in OPS.items():
+        keys = []
+        for k in kinds:
+            if k in FAMILY_GEN[family]:
+                keys.append(family + ':' + k)
+            elif k in GEN:
+                keys.append(k)
+            else:
+                owners = [f for f, own in FAMILY_GEN.items() if k in own]
+                if len(owners) != 1:
+                    sys.exit('oracle: operand kind %r of %s is defined by %s'
+                             % (k, name, ', '.join(owners) or 'no family'))
+                keys.append(owners[0] + ':' + k)
+        OPS[name] = (tuple(keys), ref, aliases)
 
 
 # Alias semantics in the driver: '@a' destination is the first operand,
