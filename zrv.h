@@ -1070,8 +1070,8 @@ typedef struct format_spec {
    sink results, or -1 (the first sink error ends the call). */
 int zrv_vformat(const format_sink *sink, void *data, const char *format, va_list args) ZRV_NOEXCEPT;
 /* Writes digits (optional '-', the digits of an integer or "num/den" of a
-   rational) with the width, sign, prefix and precision of spec. */
-int zrv_format_integer(const format_sink *sink, void *data, const format_spec *spec,
+   rational) with the width, sign, prefix and precision of fspec. */
+int zrv_format_integer(const format_sink *sink, void *data, const format_spec *fspec,
                        const char *digits) ZRV_NOEXCEPT;
 
 /* Formatted output to standard output. */

@@ -112,7 +112,7 @@ struct Shape {
 };
 
 struct Conversion {
-  format_spec spec;
+  format_spec fspec;
   char type = 0;  // 0, or h H(hh) l L(ll, L) j q t z F N Q Z
   char conv = 0;
   bool have_prec = false;
@@ -140,7 +140,7 @@ bool is_library_type(char t) { return t == 'F' || t == 'N' || t == 'Q' || t == '
 // the text.
 Kind read_conversion(char *p, Conversion &c, va_list *args, bool rewrite) {
   c = Conversion{};
-  c.spec = initial_spec;
+  c.fspec = initial_spec;
   Shape shape;
   bool to_prec = false;
   for (;; ++p) {
@@ -151,15 +151,15 @@ Kind read_conversion(char *p, Conversion &c, va_list *args, bool rewrite) {
         return Kind::Literal;
       case '+':
       case ' ':
-        c.spec.sign_char = ch;
+        c.fspec.sign_char = ch;
         shape.flag();
         continue;
       case '-':
-        c.spec.align = ALIGN_LEFT;
+        c.fspec.align = ALIGN_LEFT;
         shape.flag();
         continue;
       case '#':
-        c.spec.base_prefix = PREFIX_NONZERO;
+        c.fspec.base_prefix = PREFIX_NONZERO;
         shape.flag();
         continue;
       case '\'':
@@ -167,11 +167,11 @@ Kind read_conversion(char *p, Conversion &c, va_list *args, bool rewrite) {
         continue;
       case '0':
         if (to_prec) {
-          c.spec.prec_digits = 0;
+          c.fspec.prec_digits = 0;
           shape.digits(true);
         } else {
-          c.spec.pad_char = '0';
-          if (c.spec.align == ALIGN_RIGHT) c.spec.align = ALIGN_INTERNAL;
+          c.fspec.pad_char = '0';
+          if (c.fspec.align == ALIGN_RIGHT) c.fspec.align = ALIGN_INTERNAL;
           shape.flag();
         }
         continue;
@@ -179,27 +179,27 @@ Kind read_conversion(char *p, Conversion &c, va_list *args, bool rewrite) {
       case '6': case '7': case '8': case '9': {
         int v;
         c.overflow |= !read_number(p, v);
-        (to_prec ? c.spec.prec_digits : c.spec.min_width) = v;
+        (to_prec ? c.fspec.prec_digits : c.fspec.min_width) = v;
         shape.digits(to_prec);
         --p;  // the loop steps onto the character after the number
         continue;
       }
       case '.':
         c.have_prec = true;
-        c.spec.prec_digits = -1;
+        c.fspec.prec_digits = -1;
         to_prec = true;
         shape.dot();
         continue;
       case '*': {
         const int v = args != nullptr ? va_arg(*args, int) : 0;
         if (to_prec) {
-          c.spec.prec_digits = v < 0 ? 0 : v;
+          c.fspec.prec_digits = v < 0 ? 0 : v;
         } else if (v < 0) {
-          c.spec.align = ALIGN_LEFT;
+          c.fspec.align = ALIGN_LEFT;
           c.overflow |= v == INT_MIN;
-          c.spec.min_width = v == INT_MIN ? INT_MAX : -v;
+          c.fspec.min_width = v == INT_MIN ? INT_MAX : -v;
         } else {
-          c.spec.min_width = v;
+          c.fspec.min_width = v;
         }
         shape.star(to_prec);
         continue;
@@ -233,23 +233,23 @@ Kind read_conversion(char *p, Conversion &c, va_list *args, bool rewrite) {
     Kind kind;
     switch (ch) {
       case 'd': case 'i': case 'u': case 'o': case 'x': case 'X':
-        c.spec.radix = ch == 'o' ? 8 : ch == 'x' ? 16 : ch == 'X' ? -16 : 10;
-        if (!c.have_prec) c.spec.prec_digits = -1;
+        c.fspec.radix = ch == 'o' ? 8 : ch == 'x' ? 16 : ch == 'X' ? -16 : 10;
+        if (!c.have_prec) c.fspec.prec_digits = -1;
         kind = c.type == 'q' ? Kind::Quad
                : c.type == 'F' ? Kind::Literal
                : library ? Kind::Integer : Kind::Standard;
         break;
       case 'e': case 'E': case 'f': case 'g': case 'G': case 'a': case 'A':
-        c.spec.style = ch == 'e' || ch == 'E' || ch == 'a' || ch == 'A' ? STYLE_SCIENTIFIC
+        c.fspec.style = ch == 'e' || ch == 'E' || ch == 'a' || ch == 'A' ? STYLE_SCIENTIFIC
                        : ch == 'f' ? STYLE_FIXED : STYLE_GENERAL;
         if (ch == 'E' || ch == 'G') {
-          c.spec.radix = -10;
-          c.spec.exp_format = "E%c%02ld";
+          c.fspec.radix = -10;
+          c.fspec.exp_format = "E%c%02ld";
         }
-        if (ch == 'g' || ch == 'G') c.spec.keep_trailing = 0;
+        if (ch == 'g' || ch == 'G') c.fspec.keep_trailing = 0;
         if (ch == 'a' || ch == 'A') {
-          c.spec.radix = ch == 'a' ? 16 : -16;
-          c.spec.exp_format = ch == 'a' ? "p%c%ld" : "P%c%ld";
+          c.fspec.radix = ch == 'a' ? 16 : -16;
+          c.fspec.exp_format = ch == 'a' ? "p%c%ld" : "P%c%ld";
         }
         // The C libraries disagree on the argument of "%qf"; it is text.
         kind = c.type == 'F' ? Kind::Float : library || c.type == 'q' ? Kind::Literal : Kind::Standard;
@@ -361,9 +361,9 @@ class Engine {
   bool format_integer(Conversion &c) {
     char *digits;
     if (c.type == 'Z') {
-      digits = mpz_get_str(nullptr, c.spec.radix, va_arg(*args_, mpz_srcptr));
+      digits = mpz_get_str(nullptr, c.fspec.radix, va_arg(*args_, mpz_srcptr));
     } else if (c.type == 'Q') {
-      digits = mpq_get_str(nullptr, c.spec.radix, va_arg(*args_, mpq_srcptr));
+      digits = mpq_get_str(nullptr, c.fspec.radix, va_arg(*args_, mpq_srcptr));
     } else {
       // N: a limb vector and a signed size; high zero limbs drop.
       mp_srcptr p = va_arg(*args_, mp_srcptr);
@@ -372,10 +372,10 @@ class Engine {
       if (n > INT_MAX) return total_.add(-1);
       mpz_struct z = {0, static_cast<int>(size < 0 ? -n : n), n != 0 ? const_cast<mp_ptr>(p) : nullptr};
       if (n == 0) z._mp_d = const_cast<mp_ptr>(&__zrv_dummy_limb);
-      digits = mpz_get_str(nullptr, c.spec.radix, &z);
+      digits = mpz_get_str(nullptr, c.fspec.radix, &z);
     }
-    if (c.spec.align == ALIGN_LEFT) c.spec.pad_char = ' ';  // "-" wins over "0"
-    const int r = zrv_format_integer(sink_, data_, &c.spec, digits);
+    if (c.fspec.align == ALIGN_LEFT) c.fspec.pad_char = ' ';  // "-" wins over "0"
+    const int r = zrv_format_integer(sink_, data_, &c.fspec, digits);
     __zrv_free_func(digits, std::strlen(digits) + 1);
     return total_.add(r);
   }

@@ -57,7 +57,7 @@ class Rec:
         return '%d/%d/%s' % (self.exp, self.size, '.'.join('%x' % v for v in self.limbs))
 
     # Operand format of the driver.
-    def __format__(self, spec):
+    def __format__(self, format_spec):
         return '%x/%s' % (self.prec, self.result())
 
     def __lt__(self, other):
@@ -70,7 +70,7 @@ class Res:
     def __init__(self, text):
         self.text = text
 
-    def __format__(self, spec):
+    def __format__(self, format_spec):
         return self.text
 
     def __lt__(self, other):
@@ -827,7 +827,7 @@ class Dbl:
         import struct
         self.d = struct.unpack('<d', struct.pack('<Q', bits))[0]
 
-    def __format__(self, spec):
+    def __format__(self, format_spec):
         return '%x' % self.bits
 
     def __lt__(self, other):
@@ -859,7 +859,7 @@ class Text:
     def __init__(self, text, base):
         self.text, self.base = text, base
 
-    def __format__(self, spec):
+    def __format__(self, format_spec):
         return '%s:%s' % (hexs(self.base), self.text.hex())
 
     def __lt__(self, other):
@@ -908,7 +908,7 @@ class StrArgs:
     def __init__(self, base, n):
         self.base, self.n = base, n
 
-    def __format__(self, spec):
+    def __format__(self, format_spec):
         return '%s %x' % (hexs(self.base), self.n)
 
     def __lt__(self, other):

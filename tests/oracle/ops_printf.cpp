@@ -1,12 +1,12 @@
 // Oracle operations of the formatted-output family: one library conversion
 // through zrv_snprintf, printed as "<result>:<text>".
 //
-//   printf_z <z> <spec>               "%<spec with Z>" of an integer
-//   printf_q <num> <den> <spec>       "%<spec with Q>" of a canonical rational
-//   printf_n <z> <spec> <zeros>       "%<spec with N>" of the limbs of z with
+//   printf_z <z> <fspec>               "%<fspec with Z>" of an integer
+//   printf_q <num> <den> <fspec>       "%<fspec with Q>" of a canonical rational
+//   printf_n <z> <fspec> <zeros>       "%<fspec with N>" of the limbs of z with
 //                                     <zeros> high zero limbs added
 //
-// A spec is the conversion without its type letter ("+08.3x"), with '_'
+// A fspec is the conversion without its type letter ("+08.3x"), with '_'
 // for a space flag; the values of its "*" fields follow it after commas
 // ("-*.*d,12,-3").
 
@@ -18,14 +18,14 @@ namespace {
 
 using namespace oracle;
 
-struct Spec {
+struct Conv {
   std::string format;  // the whole format, "%" and type letter included
   int star[2] = {0, 0};
   int stars = 0;
 };
 
-Spec parse_spec(const std::string &token, char type) {
-  Spec s;
+Conv parse_spec(const std::string &token, char type) {
+  Conv s;
   std::string body = token.substr(0, token.find(','));
   for (char &c : body)
     if (c == '_') c = ' ';
@@ -40,7 +40,7 @@ Spec parse_spec(const std::string &token, char type) {
 
 // The format with its "*" values and the record arguments.
 template <class... A>
-std::string run(const Spec &s, A... args) {
+std::string run(const Conv &s, A... args) {
   int r;
   if (s.stars == 0) r = zrv_snprintf(nullptr, 0, s.format.c_str(), args...);
   else if (s.stars == 1) r = zrv_snprintf(nullptr, 0, s.format.c_str(), s.star[0], args...);

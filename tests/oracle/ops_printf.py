@@ -99,11 +99,11 @@ def digits(v, radix):
     return format(v, {8: 'o', 16: 'x', -16: 'X'}[radix])
 
 
-def layout(spec, text):
-    """The conversion spec applied to the digit string text."""
+def layout(fspec, text):
+    """The conversion fspec applied to the digit string text."""
     sign, align, prefix_rule, pad, width, prec, have_prec, to_prec = '', 'right', 'no', ' ', 0, 6, False, False
-    stars = list(spec.stars)
-    body, conv = spec.text[:-1], spec.text[-1]
+    stars = list(fspec.stars)
+    body, conv = fspec.text[:-1], fspec.text[-1]
     i = 0
     while i < len(body):
         c = body[i]
@@ -164,28 +164,28 @@ def layout(spec, text):
     return '%d:%s' % (len(out), out)
 
 
-def radix_of(spec):
-    return {'o': 8, 'x': 16, 'X': -16}.get(spec.text[-1], 10)
+def radix_of(fspec):
+    return {'o': 8, 'x': 16, 'X': -16}.get(fspec.text[-1], 10)
 
 
-def int_text(v, spec):
-    return ('-' if v < 0 else '') + digits(v, radix_of(spec))
+def int_text(v, fspec):
+    return ('-' if v < 0 else '') + digits(v, radix_of(fspec))
 
 
-def ref_z(v, spec):
-    return layout(spec, int_text(v, spec))
+def ref_z(v, fspec):
+    return layout(fspec, int_text(v, fspec))
 
 
-def ref_q(q, spec):
+def ref_q(q, fspec):
     f = q.value
-    text = int_text(f.numerator, spec)
+    text = int_text(f.numerator, fspec)
     if f.denominator != 1:
-        text += '/' + digits(f.denominator, radix_of(spec))
-    return layout(spec, text)
+        text += '/' + digits(f.denominator, radix_of(fspec))
+    return layout(fspec, text)
 
 
-def ref_n(v, spec, zeros):
-    return layout(spec, int_text(v, spec))
+def ref_n(v, fspec, zeros):
+    return layout(fspec, int_text(v, fspec))
 
 
 OPS = {
