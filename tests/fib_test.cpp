@@ -264,14 +264,14 @@ void check_fib2m(mpz_srcptr k, mpz_srcptr m) {
 TEST(Fib2m, ResiduesUpToTheReportedSign) {
   Rng rng(41);
   Z k, m;
+  mpz_t view;  // read-only record over a guarded limb block
   for (mp_size_t mn = 1; mn <= 4; ++mn) {
     for (int i = 0; i < 30; ++i) {
       Guarded ml(static_cast<size_t>(mn));
       for (mp_size_t l = 0; l < mn; ++l) ml.p()[l] = rng();
       ml.p()[mn - 1] |= 1;
       if (i % 3 == 0) ml.p()[0] |= 1;
-      mpz_roinit_n(m, ml.p(), mn);
-      mpz_set(m, Z(m));  // own copy
+      mpz_set(m, mpz_roinit_n(view, ml.p(), mn));  // own copy of the limbs
       // Indices: small, at the exact-pair limit 92 mn and past it, and
       // random of one to three limbs.
       const unsigned long lim = 92 * static_cast<unsigned long>(mn);
@@ -281,8 +281,7 @@ TEST(Fib2m, ResiduesUpToTheReportedSign) {
       }
       Guarded kl(3);
       for (int l = 0; l < 3; ++l) kl.p()[l] = rng();
-      mpz_roinit_n(k, kl.p(), 1 + static_cast<mp_size_t>(rng.below(3)));
-      mpz_set(k, Z(k));
+      mpz_set(k, mpz_roinit_n(view, kl.p(), 1 + static_cast<mp_size_t>(rng.below(3))));  // own copy of the limbs
       check_fib2m(k, m);
     }
   }
@@ -335,6 +334,7 @@ TEST(StrongFibo, PrimesWhoseOnlyZeroIsTheLastTerm) {
 
 TEST(StrongFibo, MatchesTheDefinition) {
   Z m;
+  mpz_t view;  // read-only record over a guarded limb block
   for (unsigned long v = 5; v <= 20000; v += 2) {
     mpz_set_ui(m, v);
     ASSERT_EQ(strongfibo(m) != 0, ref_strong_fibonacci(m)) << "m=" << v;
@@ -347,8 +347,7 @@ TEST(StrongFibo, MatchesTheDefinition) {
     ml.p()[0] |= 1;
     ml.p()[mn - 1] |= limb(1) << 40;
     if (i % 4 == 0) ml.p()[0] |= 0xffff;  // many trailing ones
-    mpz_roinit_n(m, ml.p(), mn);
-    mpz_set(m, Z(m));
+    mpz_set(m, mpz_roinit_n(view, ml.p(), mn));  // own copy of the limbs
     ASSERT_EQ(strongfibo(m) != 0, ref_strong_fibonacci(m)) << hex(m);
   }
 }
