@@ -19,6 +19,9 @@
 #include <string>
 #include <vector>
 
+// The block of tests_allocate_aligned lives to the end of the process.
+void *aligned_block_for_the_process = nullptr;
+
 namespace {
 
 // Installs the debugging allocator for a test and puts the default hooks
@@ -444,6 +447,7 @@ TEST(CheckHelpers, MemoryAndStrings) {
   void *p = tests_allocate_aligned(100, 64);
   EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 64, 0u);
   std::memset(p, 0, 100);  // the aligned area is usable; the block is never released
+  aligned_block_for_the_process = p;  // reachable to the end, as the leak checker expects
 
   DebugHooks hooks;
   char *s = tests_strdup("Mixed Case 123 xyz");
