@@ -2,6 +2,7 @@
 #   make           Release build in build/
 #   make check     build, then run every test
 #   make sanitize  AddressSanitizer + UndefinedBehaviorSanitizer build in build-sanitize/, same tests
+#   make long-check  the kernel tests' long sweeps (ZRV_LONG_TESTS=1), each test under a time limit
 #   make check-aarch64  cross-build for 64-bit ARM Linux in build-aarch64/ and run every
 #                  test under qemu-user (cmake/aarch64-linux-gnu.cmake)
 #   make bench     build and run the benchmarks
@@ -13,7 +14,7 @@ CMAKE ?= cmake
 CTEST ?= ctest
 PREFIX ?= /usr/local
 
-.PHONY: all deps build check sanitize check-aarch64 bench example demo install clean
+.PHONY: all deps build check long-check sanitize check-aarch64 bench example demo install clean
 
 all: build
 
@@ -26,6 +27,14 @@ build: deps
 
 check: build
 	cd build && $(CTEST) --output-on-failure -j $(JOBS)
+
+# The kernel tests with long sweeps: every size through the Toom ranges,
+# larger GCD, Jacobi, root and radix operands, longer exponents, the FFT
+# sweeps in full.  Each test program is bounded by LONG_TEST_TIMEOUT seconds.
+LONG_TESTS = ^(mul|mul_fft|gcd|gcdext|halfgcd|jacobi|radix|root|powm)_test$$
+LONG_TEST_TIMEOUT ?= 900
+long-check: build
+	cd build && ZRV_LONG_TESTS=1 $(CTEST) --output-on-failure -j $(JOBS) --timeout $(LONG_TEST_TIMEOUT) -R '$(LONG_TESTS)'
 
 sanitize: deps
 	$(CMAKE) -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZRV_SANITIZE=ON -DZRV_BENCH=OFF

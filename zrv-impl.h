@@ -215,6 +215,15 @@ inline void decr_u(mp_ptr p, limb v) {
 
 inline limb abs_size(mp_size_t n) { return n < 0 ? limb(-n) : limb(n); }
 
+// {r, an + bn} = {a, an} * {b, bn} with the operands in either order:
+// mpn_mul with the longer one first.  an, bn >= 1; r must not overlap a, b.
+inline void mul_any(mp_ptr r, mp_srcptr a, mp_size_t an, mp_srcptr b, mp_size_t bn) {
+  if (an >= bn)
+    mpn_mul(r, a, an, b, bn);
+  else
+    mpn_mul(r, b, bn, a, an);
+}
+
 }  // namespace zrv
 
 // Integer-record helpers.
@@ -223,6 +232,50 @@ inline limb abs_size(mp_size_t n) { return n < 0 ? limb(-n) : limb(n); }
 #define PTR(z) ((z)->_mp_d)
 #define ABSIZ(z) ((z)->_mp_size < 0 ? -(z)->_mp_size : (z)->_mp_size)
 
+
+namespace zrv {
+
+// The most limbs an integer record may hold (its size field is an int).
+constexpr mp_size_t MPZ_MAX_ALLOC = 2147483647;
+
+// Reports a record grown beyond MPZ_MAX_ALLOC limbs and aborts
+// (mpz/init.cpp).
+[[noreturn]] void record_size_overflow() noexcept;
+
+}  // namespace zrv
+
+// An integer record over temporary limbs, for intermediate results of the
+// integer and rational layers:
+//
+//   mp_size_t gn = ...;  // a bound on every value the record will hold
+//   TmpInt g(ZRV_TMP_LIMBS(tmp, gn), gn);
+//   mpz_gcd(g, u, v);
+//
+// The record starts at 0 with room for cap >= 1 limbs and converts to
+// mpz_ptr, so integer operations take it like any record.  No operation may
+// grow it: a growth would hand a stack or temporary block to the
+// reallocation hook, so each use sizes cap from its operands and says why
+// the bound holds.  The destructor checks (in debug builds) that the limbs
+// are still the temporary ones.
+class TmpInt {
+ public:
+  TmpInt(mp_ptr limbs, mp_size_t cap) : z_{static_cast<int>(cap), 0, limbs} { ZRV_ASSERT(cap >= 1); }
+  TmpInt(const TmpInt &) = delete;
+  TmpInt &operator=(const TmpInt &) = delete;
+#ifdef ZRV_DEBUG
+  ~TmpInt() { ZRV_ASSERT_ALWAYS(z_._mp_d == limbs_); }
+#endif
+  operator mpz_ptr() { return &z_; }
+  operator mpz_srcptr() const { return &z_; }
+  mpz_struct *operator->() { return &z_; }
+  const mpz_struct *operator->() const { return &z_; }
+
+ private:
+  mpz_struct z_;
+#ifdef ZRV_DEBUG
+  mp_ptr limbs_ = z_._mp_d;
+#endif
+};
 
 // Grow z to at least n limbs (exactly n when it must grow); returns _mp_d.
 inline mp_ptr MPZ_ENSURE_ALLOC(mpz_ptr z, mp_size_t n) {

@@ -70,6 +70,21 @@ void newton_wrapped_remainder(mp_ptr tp, mp_size_t m, mp_srcptr r, mp_srcptr nb,
 // (no caller scratch); d odd, ninv = -1/d[0]; n destroyed.
 void hensel_q_dispatch_small(mp_ptr q, mp_ptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn, limb ninv);
 
+// An approximate quotient of qn = nn - dn limbs needs only the top qn + 1
+// limbs of a longer divisor and the matching top limbs of the dividend
+// (mpn/div_schoolbook.cpp bounds the error this adds): drop the
+// dn - qn - 1 low limbs of both, the limb counts following.
+inline void truncate_divisor(mp_ptr &n, mp_size_t &nn, mp_srcptr &d, mp_size_t &dn) {
+  const mp_size_t qn = nn - dn;
+  if (qn + 1 < dn) {
+    const mp_size_t s = dn - qn - 1;
+    n += s;
+    d += s;
+    nn -= s;
+    dn -= s;
+  }
+}
+
 // Does a remainder division of nn limbs by a normalized dn-limb divisor
 // (dn >= DIV_QR_DC_MIN) pay for the Newton method?  Only when both the
 // divisor and the dividend are long and the dividend is long against the
@@ -83,14 +98,6 @@ inline bool div_qr_large_quotient_newton(mp_size_t nn, mp_size_t dn) {
 
 // Is {a, n} >= {b, n}?
 inline bool geq_n(mp_srcptr a, mp_srcptr b, mp_size_t n) { return mpn_cmp(a, b, n) >= 0; }
-
-// {p, an + bn} = {a, an} * {b, bn} with the operands in either order.
-inline void mul_any(mp_ptr p, mp_srcptr a, mp_size_t an, mp_srcptr b, mp_size_t bn) {
-  if (an >= bn)
-    mpn_mul(p, a, an, b, bn);
-  else
-    mpn_mul(p, b, bn, a, an);
-}
 
 }  // namespace zrv
 

@@ -184,13 +184,7 @@ mp_limb_t mpn_divappr_q_dc(mp_ptr q, mp_ptr n, mp_size_t nn, mp_srcptr d, mp_siz
                               const mpn_div_inverse *inv) noexcept {
   ZRV_ASSERT(nn >= dn && dn >= 6 && (d[dn - 1] & LIMB_HIGHBIT));
   const mp_size_t qn = nn - dn;
-  if (qn + 1 < dn) {  // keep the top qn + 1 divisor limbs
-    mp_size_t s = dn - qn - 1;
-    n += s;
-    d += s;
-    dn -= s;
-    nn -= s;
-  }
+  truncate_divisor(n, nn, d, dn);  // keep the top qn + 1 divisor limbs
   if (dn < 6 || qn < DIVAPPR_Q_DC_MIN) return mpn_divappr_q_schoolbook(q, n, nn, d, dn, inv->inv32);
   TmpScope tmp;
   mp_ptr t = ZRV_TMP_LIMBS(tmp, dn);

@@ -279,14 +279,7 @@ mp_limb_t mpn_div_qr_newton(mp_ptr q, mp_ptr r, mp_srcptr n, mp_size_t nn, mp_sr
 mp_limb_t mpn_divappr_q_newton(mp_ptr q, mp_ptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn,
                                   mp_ptr scratch) noexcept {
   ZRV_ASSERT(nn >= dn && dn >= 2 && (d[dn - 1] & LIMB_HIGHBIT));
-  const mp_size_t qn = nn - dn;
-  if (qn + 1 < dn) {  // keep the top qn + 1 divisor limbs
-    mp_size_t s = dn - qn - 1;
-    d += s;
-    n += s;
-    dn -= s;
-    nn -= s;
-  }
+  truncate_divisor(n, nn, d, dn);  // keep the top qn + 1 divisor limbs
   TmpScope tmp;
   mp_ptr r = ZRV_TMP_LIMBS(tmp, dn);
   return div_newton_full(q, r, n, nn, d, dn, scratch, true);

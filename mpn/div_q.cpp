@@ -26,12 +26,6 @@ namespace {
 // candidate exact.
 constexpr limb DIV_Q_GUARD = 4;
 
-bool quotient_newton(mp_size_t nn, mp_size_t dn) {
-  if (dn < DIV_QR_NEWTON_PREINV_MIN || nn < 2 * DIV_QR_NEWTON_MIN) return false;
-  double a = DIV_QR_NEWTON_BALANCE * double(dn) + double(DIV_QR_NEWTON_PREINV_MIN) * double(nn);
-  return !(a > double(dn) * double(nn));
-}
-
 void set_ones(mp_ptr q, mp_size_t n) {
   for (mp_size_t i = 0; i < n; ++i) q[i] = ~limb(0);
 }
@@ -76,7 +70,7 @@ void mpn_div_q(mp_ptr q, mp_srcptr n, mp_size_t nn, mp_srcptr d, mp_size_t dn, m
       qh = mpn_divrem_by2(q, 0, n2, nn2, d2);
     else if (dn < DIV_Q_DC_MIN || nn2 - dn < DIV_Q_DC_MIN)        // schoolbook
       qh = mpn_div_q_schoolbook(q, n2, nn2, d2, dn, inv.inv32);
-    else if (!quotient_newton(nn, dn))                            // divide-and-conquer
+    else if (!div_qr_large_quotient_newton(nn, dn))                            // divide-and-conquer
       qh = mpn_div_q_dc(q, n2, nn2, d2, dn, &inv);
     else                                                          // Newton
       qh = mpn_div_q_newton(q, n2, nn2, d2, dn,

@@ -74,7 +74,7 @@ limb newton_step(mp_ptr ip, mp_srcptr dp, mp_size_t n, mp_size_t h) {
   mpn_copyi(xp, ip + n - h, h);
   xp[h] = 1;
 
-  // Step 1: R = B^(n+h) - D X, as an (n+1)-limb two's complement value.
+  // Residue (step 1 above): R = B^(n+h) - D X, as an (n+1)-limb two's complement value.
   const mp_size_t m = mpn_mul_wrap_size(n + 1);
   if (m > n + h) {  // no wrap would happen: the plain product
     mp_ptr pp = ZRV_TMP_LIMBS(tmp, n + h + 1);
@@ -96,7 +96,7 @@ limb newton_step(mp_ptr ip, mp_srcptr dp, mp_size_t n, mp_size_t h) {
     if (wp[m - 1] & LIMB_HIGHBIT) mpn_add_1(rp, rp, n + 1, 1);
   }
 
-  // Step 2: 0 <= R < D, X = floor(B^(n+h)/D).
+  // Adjust (step 2): 0 <= R < D, X = floor(B^(n+h)/D).
   while (rp[n] & LIMB_HIGHBIT) {
     mpn_sub_1(xp, xp, h + 1, 1);
     rp[n] += mpn_add_n(rp, rp, dp, n);
@@ -110,13 +110,13 @@ limb newton_step(mp_ptr ip, mp_srcptr dp, mp_size_t n, mp_size_t h) {
     return 0;
   }
 
-  // Step 3: C' = floor(R_top X / B^h), R_top = R's limbs h-1 .. n-1.
+  // Correction (step 3): C' = floor(R_top X / B^h), R_top = R's limbs h-1 .. n-1.
   mp_ptr cp = ZRV_TMP_LIMBS(tmp, n + 2);
   mul_any(cp, rp + h - 1, n - h + 1, xp, h + 1);
   ZRV_ASSERT(cp[n + 1] == 0);
   const limb f = cp[h];
 
-  // Step 4.
+  // Assemble (step 4): I from C and X's low limbs, and the flag.
   mpn_copyi(ip, cp + h + 1, n - h);
   mpn_copyi(ip + n - h, xp, h);
   return f > ~limb(0) - 7;

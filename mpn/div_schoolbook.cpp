@@ -109,13 +109,7 @@ mp_limb_t mpn_divappr_q_schoolbook(mp_ptr q, mp_ptr n, mp_size_t nn, mp_srcptr d
                                       mp_limb_t inv32) noexcept {
   ZRV_ASSERT(dn >= 2 && nn >= dn && (d[dn - 1] & LIMB_HIGHBIT));
   mp_size_t qn = nn - dn;
-  if (qn + 1 < dn) {  // keep the top qn + 1 divisor limbs
-    mp_size_t s = dn - qn - 1;
-    d += s;
-    n += s;
-    dn -= s;
-    nn -= s;
-  }
+  truncate_divisor(n, nn, d, dn);  // keep the top qn + 1 divisor limbs
   mp_ptr top = n + nn - dn;
   limb qh = geq_n(top, d, dn);
   if (qh) mpn_sub_n(top, top, d, dn);

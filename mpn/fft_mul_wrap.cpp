@@ -191,8 +191,8 @@ mp_size_t mpn_sqr_wrap_scratch(mp_size_t m, mp_size_t an) noexcept {
 // halve a few times, and twice an FFT size at the top.
 mp_size_t mpn_mul_wrap_size(mp_size_t rn) noexcept {
   if (rn < MUL_WRAP_RECURSE_MIN) return rn;
-  if (rn < 37) return (rn + 1) & -mp_size_t(2);
-  if (rn < 73) return (rn + 3) & -mp_size_t(4);
+  if (rn < MUL_WRAP_ALIGN4_MIN) return (rn + 1) & -mp_size_t(2);
+  if (rn < MUL_WRAP_ALIGN8_MIN) return (rn + 3) & -mp_size_t(4);
   const mp_size_t n = (rn + 1) >> 1;
   if (n >= MUL_FERMAT_FFT_MIN) return 2 * mpn_fft_next_size(n, mpn_fft_choose_k(n, 0));
   return (rn + 7) & -mp_size_t(8);
@@ -201,8 +201,8 @@ mp_size_t mpn_mul_wrap_size(mp_size_t rn) noexcept {
 // The same for mpn_sqr_wrap.
 mp_size_t mpn_sqr_wrap_size(mp_size_t rn) noexcept {
   if (rn < SQR_WRAP_RECURSE_MIN) return rn;
-  if (rn < 41) return (rn + 1) & -mp_size_t(2);
-  if (rn < 81) return (rn + 3) & -mp_size_t(4);
+  if (rn < SQR_WRAP_ALIGN4_MIN) return (rn + 1) & -mp_size_t(2);
+  if (rn < SQR_WRAP_ALIGN8_MIN) return (rn + 3) & -mp_size_t(4);
   const mp_size_t n = (rn + 1) >> 1;
   if (n >= SQR_FERMAT_FFT_MIN) return 2 * mpn_fft_next_size(n, mpn_fft_choose_k(n, 1));
   return (rn + 7) & -mp_size_t(8);

@@ -17,13 +17,17 @@
 //
 // When a matrix step gives nothing (operands of very different size, or
 // very close), the subtract-and-divide step takes over; it may also find
-// the GCD, which its hook copies to gp.
+// the GCD, which its hook copies to gp.  The half-GCD and Lehmer loops are
+// gcd_reduce (mpn/halfgcd_steps.h), shared with the Jacobi symbol.
+//
+// The steps of mpn_gcd: scratch (one block for the call), balance (one
+// division brings the longer operand to the shorter one's size),
+// reduction (the two loops above), tail (the binary routines).
 //
 // At least one operand is odd on entry and every reduction is unimodular,
 // so at least one operand stays odd; the tail relies on this.
 
-#include "mpn/gcd.h"
-#include "mpn/thresholds.h"
+#include "mpn/halfgcd_steps.h"
 
 using namespace zrv;
 
@@ -37,17 +41,12 @@ mp_size_t mpn_gcd(mp_ptr gp, mp_ptr up, mp_size_t un, mp_ptr vp, mp_size_t n) no
   ZRV_ASSERT(((up[0] | vp[0]) & 1) == 1);
   TmpScope tmp;
 
-  // Step 1: one scratch block for the whole call.
-  mp_size_t talloc = n;  // subtract-and-divide quotient
+  // Scratch: one block for the whole call.
+  mp_size_t talloc = gcd_reduce_scratch(n, GCD_HALFGCD_MIN);
   if (un > n) talloc = std::max(talloc, un - n + 1);
-  if (n >= GCD_HALFGCD_MIN) {
-    mp_size_t p = 2 * n / 3;
-    mp_size_t need = halfgcd_matrix_itch(n - p) + std::max(mpn_halfgcd_itch(n - p), p + n - 1);
-    talloc = std::max(talloc, need);
-  }
   mp_ptr tp = ZRV_TMP_LIMBS(tmp, talloc);
 
-  // Step 2: bring u down to n limbs.
+  // Balance: bring u down to n limbs.
   if (un > n) {
     mpn_tdiv_qr(tp, up, 0, up, un, vp, n);
     if (mpn_zero_p(up, n)) {
@@ -56,39 +55,13 @@ mp_size_t mpn_gcd(mp_ptr gp, mp_ptr up, mp_size_t un, mp_ptr vp, mp_size_t n) no
     }
   }
 
+  // Reduction: half-GCD and Lehmer steps down to two limbs.
   gcd_store_context ctx{gp, 0};
+  gcd_steps steps;
+  n = gcd_reduce(up, vp, n, GCD_HALFGCD_MIN, steps, gcd_store_hook, &ctx, tp);
+  if (n == 0) return ctx.gn;
 
-  // Step 3: half-GCD reductions.
-  while (n >= GCD_HALFGCD_MIN) {
-    mp_size_t p = 2 * n / 3;
-    halfgcd_matrix M;
-    mpn_halfgcd_matrix_init(&M, n - p, tp);
-    mp_ptr scratch = tp + halfgcd_matrix_itch(n - p);
-    mp_size_t nn = mpn_halfgcd(up + p, vp + p, n - p, &M, scratch);
-    if (nn > 0) {
-      n = mpn_halfgcd_matrix_adjust(&M, p + nn, up, vp, p, scratch);
-    } else {
-      n = mpn_gcd_subtract_divide_step(up, vp, n, 0, gcd_store_hook, &ctx, tp);
-      if (n == 0) return ctx.gn;
-    }
-  }
-
-  // Step 4: Lehmer steps.  The product goes to the scratch, which then
-  // takes u's place.
-  while (n > 2) {
-    limb ah, al, bh, bl;
-    top_two_limbs(up, vp, n, ah, al, bh, bl);
-    halfgcd_matrix1 M;
-    if (mpn_halfgcd_2limb(ah, al, bh, bl, &M)) {
-      n = mpn_matrix1_inverse_mul_vector(&M, tp, up, vp, n);
-      std::swap(up, tp);
-    } else {
-      n = mpn_gcd_subtract_divide_step(up, vp, n, 0, gcd_store_hook, &ctx, tp);
-      if (n == 0) return ctx.gn;
-    }
-  }
-
-  // Step 5: two limbs or one; make u the odd operand.
+  // Tail: two limbs or one; make u the odd operand.
   if ((up[0] & 1) == 0) std::swap(up, vp);
   ZRV_ASSERT(up[0] & 1);
   if (n == 1) {

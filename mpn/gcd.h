@@ -43,14 +43,6 @@ inline mp_ptr hgm_entry(const halfgcd_matrix *M, int i, int j) {
   return i == 0 ? (j == 0 ? M->p00 : M->p01) : (j == 0 ? M->p10 : M->p11);
 }
 
-// {rp, xn + yn} = {xp, xn} * {yp, yn}, either operand the longer; xn, yn >= 1.
-inline void mul_any(mp_ptr rp, mp_srcptr xp, mp_size_t xn, mp_srcptr yp, mp_size_t yn) {
-  if (xn >= yn)
-    mpn_mul(rp, xp, xn, yp, yn);
-  else
-    mpn_mul(rp, yp, yn, xp, xn);
-}
-
 // The two leading limbs of a and b (n >= 3 limbs, not both top limbs zero)
 // taken at the common bit position that normalises the larger top limb.
 inline void top_two_limbs(mp_srcptr ap, mp_srcptr bp, mp_size_t n, limb &ah, limb &al, limb &bh, limb &bl) {

@@ -26,6 +26,9 @@
 // where tp holds, in turn, the division quotient, the half-GCD matrix and
 // its scratch, the Lehmer run with the operand copies, and the finishing
 // products.
+//
+// mpn_gcdext in order: scratch, balance, small, cofactor row, half-GCD
+// reductions, equal operands, trivial row, finish.
 
 #include "mpn/gcd.h"
 #include "mpn/thresholds.h"
@@ -96,7 +99,7 @@ mp_size_t mpn_gcdext(mp_ptr gp, mp_ptr up, mp_size_t *usize, mp_ptr ap, mp_size_
   ZRV_ASSERT(an >= n && n >= 1 && bp[n - 1] != 0);
   TmpScope tmp;
 
-  // Step 1: one scratch block.
+  // Scratch: one block for the call.
   mp_size_t talloc = std::max(4 * n + 3, an - n + 1);
   if (n >= GCDEXT_HALFGCD_MIN) {
     mp_size_t pmin = n / 3, pmax = n / 2;
@@ -106,7 +109,7 @@ mp_size_t mpn_gcdext(mp_ptr gp, mp_ptr up, mp_size_t *usize, mp_ptr ap, mp_size_
   }
   mp_ptr tp = ZRV_TMP_LIMBS(tmp, talloc);
 
-  // Step 2: A mod B.
+  // Balance: A mod B.
   if (an > n) {
     mpn_tdiv_qr(tp, ap, 0, ap, an, bp, n);
     if (mpn_zero_p(ap, n)) {
@@ -116,17 +119,17 @@ mp_size_t mpn_gcdext(mp_ptr gp, mp_ptr up, mp_size_t *usize, mp_ptr ap, mp_size_
     }
   }
 
-  // Step 3.
+  // Small: Lehmer below the half-GCD switch.
   if (n < GCDEXT_HALFGCD_MIN) return mpn_gcdext_lehmer(gp, up, usize, ap, bp, n, tp);
 
-  // Step 4: the cofactor row.
+  // Cofactor row: u0 = 0, u1 = 1 at first.
   mp_size_t ualloc = n + 1;
   mp_ptr u0 = tp, u1 = tp + ualloc;
   tp += 2 * ualloc;
   mpn_zero(u0, 2 * ualloc);
   gcdext_context ctx{gp, 0, up, usize, 0, u0, u1, nullptr};
 
-  // Steps 5 and 6: half-GCD reductions.  The first starts from the
+  // Half-GCD reductions:  The first starts from the
   // identity row, so the row becomes the matrix's second row; later ones
   // multiply the row by the matrix.  A failed half-GCD falls back on the
   // subtract-and-divide step, with the hook updating the row.
@@ -159,18 +162,18 @@ mp_size_t mpn_gcdext(mp_ptr gp, mp_ptr up, mp_size_t *usize, mp_ptr ap, mp_size_
   }
   ctx.un = un;
 
-  // Step 7: equal operands; ties take +u1.
+  // Equal operands: ties take +u1.
   if (mpn_cmp(ap, bp, n) == 0) {
     mpn_copyi(gp, ap, n);
     gcdext_store_cofactor(&ctx, mpn_cmp(u0, u1, un) < 0);
     return n;
   }
 
-  // Step 8: only A - k B has happened, so the cofactors of (a, b) are those
+  // Trivial row: only A - k B has happened, so the cofactors of (a, b) are those
   // of (A, B).
   if (un == 1 && u0[0] == 0) return mpn_gcdext_lehmer(gp, up, usize, ap, bp, n, tp);
 
-  // Step 9: Lehmer on copies, then combine.
+  // Finish: Lehmer on copies, then combine.
   mpn_copyi(tp, ap, n);
   mpn_copyi(tp + n, bp, n);
   mp_size_t lsize;

@@ -17,6 +17,8 @@
 // cofactor row until one limb is left; the last limb pair is finished by
 // the single-limb extended Euclid, whose cofactors (s, t) with
 // g = s a + t b combine with the row into s u1 - t u0.
+//
+// In order: layout, Lehmer loop, last limb, equal limbs, single limb.
 
 #include "mpn/gcd.h"
 
@@ -79,7 +81,7 @@ extern "C" {
 // signed size *usize.  tp needs 4n + 3 limbs; a and b are destroyed.
 mp_size_t mpn_gcdext_lehmer(mp_ptr gp, mp_ptr up, mp_size_t *usize, mp_ptr ap, mp_ptr bp, mp_size_t n,
                                mp_ptr tp) noexcept {
-  // Step 1: three cofactor vectors of n + 1 limbs, the rest is scratch.
+  // Layout: three cofactor vectors of n + 1 limbs, the rest is scratch.
   mp_size_t ualloc = n + 1;
   mpn_zero(tp, 3 * ualloc);
   mp_ptr u0 = tp, u1 = tp + ualloc, u2 = tp + 2 * ualloc;
@@ -88,7 +90,7 @@ mp_size_t mpn_gcdext_lehmer(mp_ptr gp, mp_ptr up, mp_size_t *usize, mp_ptr ap, m
   mp_size_t un = 1;
   gcdext_context ctx{gp, 0, up, usize, 0, nullptr, nullptr, nullptr};
 
-  // Step 2: Lehmer steps down to one limb.
+  // Lehmer loop: steps down to one limb.
   while (n >= 2) {
     limb ah, al, bh, bl;
     limb mask = ap[n - 1] | bp[n - 1];
@@ -124,7 +126,7 @@ mp_size_t mpn_gcdext_lehmer(mp_ptr gp, mp_ptr up, mp_size_t *usize, mp_ptr ap, m
     }
   }
 
-  // Step 3.
+  // Last limb: both operands are non-zero single limbs.
   ZRV_ASSERT_ALWAYS(ap[0] > 0);
   ZRV_ASSERT_ALWAYS(bp[0] > 0);
 
@@ -132,14 +134,14 @@ mp_size_t mpn_gcdext_lehmer(mp_ptr gp, mp_ptr up, mp_size_t *usize, mp_ptr ap, m
   ctx.u1 = u1;
   ctx.un = un;
 
-  // Step 4: equal limbs.
+  // Equal limbs: ties take the smaller cofactor.
   if (ap[0] == bp[0]) {
     gp[0] = ap[0];
     gcdext_store_cofactor(&ctx, mpn_cmp(u0, u1, un) < 0);
     return 1;
   }
 
-  // Step 5: single-limb extended Euclid, then S = s u1 - t u0.
+  // Single limb: extended Euclid, then S = s u1 - t u0.
   mp_limb_signed_t s, t;
   gp[0] = mpn_gcdext_limb(&s, &t, ap[0], bp[0]);
   if (s == 0) {

@@ -19,6 +19,10 @@
 // multiple of a was subtracted from b, d = 1 when a multiple of b was
 // subtracted from a.  The step swaps its local pointers freely and keeps
 // the labelling in a flag.
+//
+// The step in order: order (a < b), floor (a too small), subtract (b - a),
+// record (report the subtraction), divide (b mod a), short remainder (one
+// quotient less within a half-GCD), report (the quotient).
 
 #include "mpn/gcd.h"
 
@@ -54,7 +58,7 @@ mp_size_t mpn_gcd_subtract_divide_step(mp_ptr ap, mp_ptr bp, mp_size_t n, mp_siz
   mp_size_t an = normalize(ap, n), bn = normalize(bp, n);
   int swapped = 0;
 
-  // Step 1: arrange a < b.
+  // Order: arrange a < b.
   if (an == bn) {
     int c = mpn_cmp(ap, bp, an);
     if (c == 0) {
@@ -73,13 +77,13 @@ mp_size_t mpn_gcd_subtract_divide_step(mp_ptr ap, mp_ptr bp, mp_size_t n, mp_siz
     swapped ^= 1;
   }
 
-  // Step 2: a too small (with s = 0: a is zero and b is the GCD).
+  // Floor: a too small (with s = 0: a is zero and b is the GCD).
   if (an <= s) {
     if (s == 0) hook(ctx, bp, bn, nullptr, 0, swapped ^ 1);
     return 0;
   }
 
-  // Step 3: b <- b - a, undone if it leaves b too small.
+  // Subtract: b <- b - a, undone if it leaves b too small.
   [[maybe_unused]] limb bw = mpn_sub(bp, bp, bn, ap, an);
   ZRV_ASSERT(bw == 0);
   bn = normalize(bp, bn);
@@ -89,7 +93,7 @@ mp_size_t mpn_gcd_subtract_divide_step(mp_ptr ap, mp_ptr bp, mp_size_t n, mp_siz
     return 0;
   }
 
-  // Step 4: record the subtraction and re-arrange a < b.
+  // Record: report the subtraction and re-arrange a < b.
   if (an == bn) {
     int c = mpn_cmp(ap, bp, an);
     if (c == 0) {
@@ -117,12 +121,12 @@ mp_size_t mpn_gcd_subtract_divide_step(mp_ptr ap, mp_ptr bp, mp_size_t n, mp_siz
     }
   }
 
-  // Step 5: b <- b mod a, quotient at tp.
+  // Divide: b <- b mod a, quotient at tp.
   mpn_tdiv_qr(tp, bp, 0, bp, bn, ap, an);
   mp_size_t qn = bn - an + 1;
   bn = normalize(bp, an);
 
-  // Step 6: a remainder of s limbs or fewer.
+  // Short remainder: one of s limbs or fewer.
   mp_size_t rn = an;
   if (bn <= s) {
     if (s == 0) {
@@ -142,7 +146,7 @@ mp_size_t mpn_gcd_subtract_divide_step(mp_ptr ap, mp_ptr bp, mp_size_t n, mp_siz
     decr_u(tp, 1);
   }
 
-  // Step 7.
+  // Report: the quotient of the division.
   hook(ctx, nullptr, 0, tp, qn, swapped);
   return rn;
 }

@@ -15,142 +15,23 @@
 // (A; B) = M (a'; b') with det M = 1 and non-negative entries, and the
 // reduced operands are M^-1 (A; B).
 //
-// Quotients in the two-limb phase are formed bit by bit: they are almost
-// always tiny, so a shift-and-subtract loop beats a 128-bit division.
+// The step runs in two phases: the two-limb phase while both numbers fill
+// two limbs, whose quotients are formed bit by bit (they are almost always
+// tiny, so a shift-and-subtract loop beats a 128-bit division), then the
+// one-limb phase on the top 96 bits with hardware division.
 
-#include "mpn/gcd.h"
-#include "zrv-impl.h"
+#include "mpn/halfgcd_steps.h"
 
 using namespace zrv;
-
-namespace {
-
-constexpr limb HALF = limb(1) << 32;
-constexpr limb SINGLE_STOP = limb(1) << 33;
-
-
-}  // namespace
 
 extern "C" {
 
 // Fills M and returns 1 when a reduction of (ah:al, bh:bl) is safe, else 0.
+// The step itself is lehmer_step (mpn/halfgcd_steps.h), shared with the
+// symbol-tracking step of mpn/halfgcd_jacobi.cpp.
 int mpn_halfgcd_2limb(mp_limb_t ah, mp_limb_t al, mp_limb_t bh, mp_limb_t bl, halfgcd_matrix1 *M) noexcept {
-  limb u00, u01, u10, u11;
-  // Step 1.
-  if (ah < 2 || bh < 2) return 0;
-
-  // Step 2: one subtraction decides the starting matrix.
-  if (ah > bh || (ah == bh && al > bl)) {
-    sub_ddmmss(ah, al, ah, al, bh, bl);
-    if (ah < 2) return 0;
-    u00 = u01 = u11 = 1;
-    u10 = 0;
-  } else {
-    sub_ddmmss(bh, bl, bh, bl, ah, al);
-    if (bh < 2) return 0;
-    u00 = u10 = u11 = 1;
-    u01 = 0;
-  }
-  if (ah < bh) goto reduce_b;
-
-  // Steps 3 and 4: both numbers fill two limbs.
-  for (;;) {
-    // Step 3: reduce a by b.
-    if (ah == bh) goto done;
-    if (ah < HALF) {
-      ah = (ah << 32) + (al >> 32);
-      bh = (bh << 32) + (bl >> 32);
-      goto single_a;
-    }
-    sub_ddmmss(ah, al, ah, al, bh, bl);
-    if (ah < 2) goto done;
-    if (ah <= bh) {
-      u01 += u00;
-      u11 += u10;
-    } else {
-      limb q = div_bitwise(ah, al, bh, bl);
-      if (ah < 2) {
-        u01 += q * u00;  // one short: the last subtraction is not taken
-        u11 += q * u10;
-        goto done;
-      }
-      ++q;
-      u01 += q * u00;
-      u11 += q * u10;
-    }
-  reduce_b:
-    // Step 4: reduce b by a.
-    if (ah == bh) goto done;
-    if (bh < HALF) {
-      ah = (ah << 32) + (al >> 32);
-      bh = (bh << 32) + (bl >> 32);
-      goto single_b;
-    }
-    sub_ddmmss(bh, bl, bh, bl, ah, al);
-    if (bh < 2) goto done;
-    if (bh <= ah) {
-      u00 += u01;
-      u10 += u11;
-    } else {
-      limb q = div_bitwise(bh, bl, ah, al);
-      if (bh < 2) {
-        u00 += q * u01;
-        u10 += q * u11;
-        goto done;
-      }
-      ++q;
-      u00 += q * u01;
-      u10 += q * u11;
-    }
-  }
-
-  // Steps 5 and 6: the top 96 bits fit one limb each.
-  for (;;) {
-  single_a:
-    ah -= bh;
-    if (ah < SINGLE_STOP) goto done;
-    if (ah <= bh) {
-      u01 += u00;
-      u11 += u10;
-    } else {
-      limb q = ah / bh;
-      ah %= bh;
-      if (ah < SINGLE_STOP) {
-        u01 += q * u00;
-        u11 += q * u10;
-        goto done;
-      }
-      ++q;
-      u01 += q * u00;
-      u11 += q * u10;
-    }
-  single_b:
-    bh -= ah;
-    if (bh < SINGLE_STOP) goto done;
-    if (bh <= ah) {
-      u00 += u01;
-      u10 += u11;
-    } else {
-      limb q = bh / ah;
-      bh %= ah;
-      if (bh < SINGLE_STOP) {
-        u00 += q * u01;
-        u10 += q * u11;
-        goto done;
-      }
-      ++q;
-      u00 += q * u01;
-      u10 += q * u11;
-    }
-  }
-
-done:
-  // Step 7.
-  M->u00 = u00;
-  M->u01 = u01;
-  M->u10 = u10;
-  M->u11 = u11;
-  return 1;
+  gcd_steps steps;
+  return lehmer_step(ah, al, bh, bl, M, steps);
 }
 
 // (r; b) <- (u00 a + u10 b; u01 a + u11 b) on n limbs; rp and bp need n + 1

@@ -17,6 +17,7 @@
 // half-GCD has already reduced: with a = a_hi B^p + a_lo,
 //   a' = p11 a - p01 b = a'_hi B^p + p11 a_lo - p01 b_lo,
 // and the same for b', so only products with the low p limbs are needed.
+// The adjustment in order: products of a_lo, new a, new b, size.
 
 #include "mpn/gcd.h"
 
@@ -109,25 +110,25 @@ mp_size_t mpn_halfgcd_matrix_adjust(const halfgcd_matrix *M, mp_size_t n, mp_ptr
   mp_ptr t0 = tp, t1 = tp + p + ms;
   ZRV_ASSERT(p + ms <= n);
 
-  // Step 1: both products with a_lo before a changes.
+  // Products of a_lo: both, before a changes.
   mul_any(t0, ap, p, M->p11, ms);
   mul_any(t1, ap, p, M->p10, ms);
 
-  // Step 2: a = a_hi' B^p + p11 a_lo ...
+  // New a: a = a_hi' B^p + p11 a_lo ...
   mpn_copyi(ap, t0, p);
   limb ah = mpn_add(ap + p, ap + p, n - p, t0 + p, ms);
 
-  // Step 3: ... - p01 b_lo.
+  // ... - p01 b_lo.
   mul_any(t0, bp, p, M->p01, ms);
   ah -= mpn_sub(ap, ap, n, t0, p + ms);
 
-  // Step 4: b = b_hi' B^p + p00 b_lo - p10 a_lo.
+  // New b: b = b_hi' B^p + p00 b_lo - p10 a_lo.
   mul_any(t0, bp, p, M->p00, ms);
   mpn_copyi(bp, t0, p);
   limb bh = mpn_add(bp + p, bp + p, n - p, t0 + p, ms);
   bh -= mpn_sub(bp, bp, n, t1, p + ms);
 
-  // Step 5.
+  // Size: a carry limb, or the common normalised size.
   if ((ah | bh) != 0) {
     ap[n] = ah;
     bp[n] = bh;

@@ -21,6 +21,9 @@
 // Matrices with a zero off-diagonal entry are a single quotient,
 // (1, 0; q, 1) or (1, q; 0, 1); they are applied by one product and one
 // subtraction.
+//
+// matrix_apply in order: sizes, single quotient, wrapping size, apply,
+// normalise.
 
 #include "mpn/gcd.h"
 #include "mpn/thresholds.h"
@@ -34,12 +37,8 @@ namespace {
 // is zero.
 mp_size_t submul(mp_ptr rp, mp_size_t rn, mp_srcptr xp, mp_size_t xn, mp_srcptr yp, mp_size_t yn) {
   TmpScope tmp;
-  if (xn < yn) {
-    std::swap(xp, yp);
-    std::swap(xn, yn);
-  }
   mp_ptr t = ZRV_TMP_LIMBS(tmp, xn + yn);
-  mpn_mul(t, xp, xn, yp, yn);
+  mul_any(t, xp, xn, yp, yn);
   mp_size_t tn = xn + yn;
   if (tn > rn) {
     ZRV_ASSERT(mpn_zero_p(t + rn, tn - rn));
@@ -47,7 +46,7 @@ mp_size_t submul(mp_ptr rp, mp_size_t rn, mp_srcptr xp, mp_size_t xn, mp_srcptr 
   }
   [[maybe_unused]] limb bw = mpn_sub(rp, rp, rn, t, tn);
   ZRV_ASSERT(bw == 0);
-  while (rn > xn && rp[rn - 1] == 0) --rn;
+  while (rn > std::max(xn, yn) && rp[rn - 1] == 0) --rn;
   return rn;
 }
 
@@ -67,17 +66,17 @@ void fold_bnm1(mp_ptr ap, mp_size_t n, mp_size_t k) {
 // (a; b) <- M^-1 (a; b) on n limbs (the whole operands), M computed from
 // their high part.  Returns the new size.
 mp_size_t matrix_apply(const halfgcd_matrix *M, mp_ptr ap, mp_ptr bp, mp_size_t n) {
-  // Step 1: true sizes.
+  // Sizes: the true sizes of operands and entries.
   mp_size_t an = normalize(ap, n), bn = normalize(bp, n);
   mp_size_t m00 = normalize(M->p00, M->size), m01 = normalize(M->p01, M->size);
   mp_size_t m10 = normalize(M->p10, M->size), m11 = normalize(M->p11, M->size);
   ZRV_ASSERT(an > 0 && bn > 0 && m00 > 0 && m11 > 0);
 
-  // Step 2: single-quotient matrices.
+  // Single quotient: matrices with a zero off-diagonal entry.
   if (m01 == 0) return submul(bp, bn, ap, an, M->p10, m10);  // b <- b - q a
   if (m10 == 0) return submul(ap, an, bp, bn, M->p01, m01);  // a <- a - q b
 
-  // Step 3: result bound and wrapping size.
+  // Wrapping size: the result bound nn and k > nn.
   mp_size_t un = std::min(an - m00, bn - m10) + 1;
   mp_size_t vn = std::min(an - m01, bn - m11) + 1;
   mp_size_t nn = std::max(un, vn);
@@ -107,7 +106,7 @@ mp_size_t matrix_apply(const halfgcd_matrix *M, mp_ptr ap, mp_ptr bp, mp_size_t 
     }
   };
 
-  // Step 4: a' = m11 a - m01 b, b' = m00 b - m10 a.
+  // Apply: a' = m11 a - m01 b, b' = m00 b - m10 a.
   wrap(t, ap, an, M->p11, m11);
   wrap(u, bp, bn, M->p01, m01);
   sub_mod_bnm1(t, u, k);
@@ -117,7 +116,7 @@ mp_size_t matrix_apply(const halfgcd_matrix *M, mp_ptr ap, mp_ptr bp, mp_size_t 
   sub_mod_bnm1(t, u, k);
   mpn_copyi(bp, t, nn);
 
-  // Step 5.
+  // Normalise: the common size of the results.
   while (nn > 0 && (ap[nn - 1] | bp[nn - 1]) == 0) --nn;
   return nn;
 }

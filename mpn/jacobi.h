@@ -15,6 +15,7 @@
 #define ZRV_MPN_JACOBI_H
 
 #include "zrv-impl.h"
+#include "mpn/thresholds.h"
 
 namespace zrv {
 
@@ -41,6 +42,21 @@ inline unsigned jacobi_twos_bit1(unsigned t, limb b) {
   return (t & 1) ? static_cast<unsigned>((b ^ (b >> 1)) & 2) : 0;
 }
 inline unsigned jacobi_recip_bit1(limb a, limb b) { return static_cast<unsigned>(a & b & 2); }
+
+// Step observer of the Lehmer step and the half-GCD (mpn/halfgcd_steps.h)
+// for the symbol: the state, moved through every recorded quotient.
+struct jacobi_steps {
+  unsigned bits;
+  static constexpr mp_size_t RECURSE_MIN = HALFGCD_JACOBI_RECURSE_MIN;
+  static constexpr bool APPROXIMATE = false;
+  void quotient(unsigned d, limb q) { bits = jacobi_update(bits, d, q); }
+  int lehmer(limb ah, limb al, limb bh, limb bl, halfgcd_matrix1 *M) {
+    return mpn_halfgcd_2limb_jacobi(ah, al, bh, bl, M, &bits);
+  }
+  mp_size_t halfgcd(mp_ptr ap, mp_ptr bp, mp_size_t n, halfgcd_matrix *M, mp_ptr tp) {
+    return mpn_halfgcd_jacobi(ap, bp, n, M, &bits, tp);
+  }
+};
 
 // Hook of the subtract-and-divide step inside mpn_jacobi_n: ctx is the
 // state.  A GCD other than 1 means a common factor.

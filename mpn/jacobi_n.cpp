@@ -18,10 +18,12 @@
 // When a matrix step makes no progress the subtract-and-divide step takes
 // over with the hook below; if it ends the computation it has found the
 // GCD: 1 leaves the sign in the state, anything else makes the symbol 0.
+// The half-GCD and Lehmer loops are those of mpn_gcd (gcd_reduce in
+// mpn/halfgcd_steps.h) with the Jacobi step observer.  The steps of
+// mpn_jacobi_n: scratch, reduction, tail.
 
-#include "mpn/gcd.h"
+#include "mpn/halfgcd_steps.h"
 #include "mpn/jacobi.h"
-#include "mpn/thresholds.h"
 
 using namespace zrv;
 
@@ -84,46 +86,17 @@ int mpn_jacobi_n(mp_ptr ap, mp_ptr bp, mp_size_t n, unsigned bits) noexcept {
   ZRV_ASSERT(((ap[0] | bp[0]) & 1) == 1);
   TmpScope tmp;
 
-  // Step 1: one scratch block for the whole call.
-  mp_size_t talloc = n;
-  if (n >= JACOBI_HALFGCD_MIN) {
-    mp_size_t p = 2 * n / 3;
-    mp_size_t need = halfgcd_matrix_itch(n - p) + std::max(mpn_halfgcd_itch(n - p), p + n - 1);
-    talloc = std::max(talloc, need);
-  }
-  mp_ptr tp = ZRV_TMP_LIMBS(tmp, talloc);
+  // Scratch: one block for the whole call.
+  mp_ptr tp = ZRV_TMP_LIMBS(tmp, gcd_reduce_scratch(n, JACOBI_HALFGCD_MIN));
 
-  // Step 2: half-GCD reductions.
-  while (n >= JACOBI_HALFGCD_MIN) {
-    mp_size_t p = 2 * n / 3;
-    halfgcd_matrix M;
-    mpn_halfgcd_matrix_init(&M, n - p, tp);
-    mp_ptr scratch = tp + halfgcd_matrix_itch(n - p);
-    mp_size_t nn = mpn_halfgcd_jacobi(ap + p, bp + p, n - p, &M, &bits, scratch);
-    if (nn > 0) {
-      n = mpn_halfgcd_matrix_adjust(&M, p + nn, ap, bp, p, scratch);
-    } else {
-      n = mpn_gcd_subtract_divide_step(ap, bp, n, 0, jacobi_hook, &bits, tp);
-      if (n == 0) return bits == JACOBI_BITS_FAIL ? 0 : jacobi_finish(bits);
-    }
-  }
+  // Reduction: half-GCD and Lehmer steps down to two limbs, the state
+  // following every quotient.
+  jacobi_steps steps{bits};
+  n = gcd_reduce(ap, bp, n, JACOBI_HALFGCD_MIN, steps, jacobi_hook, &steps.bits, tp);
+  bits = steps.bits;
+  if (n == 0) return bits == JACOBI_BITS_FAIL ? 0 : jacobi_finish(bits);
 
-  // Step 3: Lehmer steps; the product goes to the scratch, which then
-  // takes a's place.
-  while (n > 2) {
-    limb ah, al, bh, bl;
-    top_two_limbs(ap, bp, n, ah, al, bh, bl);
-    halfgcd_matrix1 M;
-    if (mpn_halfgcd_2limb_jacobi(ah, al, bh, bl, &M, &bits)) {
-      n = mpn_matrix1_inverse_mul_vector(&M, tp, ap, bp, n);
-      std::swap(ap, tp);
-    } else {
-      n = mpn_gcd_subtract_divide_step(ap, bp, n, 0, jacobi_hook, &bits, tp);
-      if (n == 0) return bits == JACOBI_BITS_FAIL ? 0 : jacobi_finish(bits);
-    }
-  }
-
-  // Step 4: one or two limbs, b the odd one.
+  // Tail: one or two limbs, b the odd one.
   if (bits >= 16) std::swap(ap, bp);
   ZRV_ASSERT(bp[0] & 1);
   if (n == 1) {

@@ -51,14 +51,6 @@ void chunk_loop(mp_ptr r, mp_srcptr u, mp_size_t un, mp_size_t vn, mp_size_t c, 
   add_chunk(r, w, un + vn, vn);
 }
 
-// Remainder of a chunk loop: {w, un+vn} = {u, un} * {v, vn}, longer first.
-inline void mul_rest(mp_ptr w, mp_srcptr u, mp_size_t un, mp_srcptr v, mp_size_t vn) {
-  if (un >= vn)
-    mpn_mul(w, u, un, v, vn);
-  else
-    mpn_mul(w, v, vn, u, un);
-}
-
 // FFT range: the Schönhage–Strassen product (mpn/fft_mul.cpp, through a
 // wrapped product large enough that nothing wraps).  un >= vn.
 void mul_fft_range(mp_ptr r, mp_srcptr u, mp_size_t un, mp_srcptr v, mp_size_t vn) {
@@ -70,7 +62,7 @@ void sqr_fft_range(mp_ptr r, mp_srcptr u, mp_size_t n) {
   mpn_mul_fft_product(r, u, n, u, n);
 }
 
-// Step 3: vn < MUL_KARATSUBA_MIN.  Schoolbook, over chunks of
+// Short v (vn < MUL_KARATSUBA_MIN): schoolbook, over chunks of
 // MUL_SCHOOLBOOK_CHUNK limbs of u when u is long.
 void mul_short(mp_ptr r, mp_srcptr u, mp_size_t un, mp_srcptr v, mp_size_t vn) {
   constexpr mp_size_t C = MUL_SCHOOLBOOK_CHUNK;
@@ -105,7 +97,7 @@ void mul_toom2_piece(mp_ptr r, mp_srcptr u, mp_size_t un, mp_srcptr v, mp_size_t
     mpn_mul_toom4x2(r, u, un, v, vn, scratch);
 }
 
-// Step 4: MUL_KARATSUBA_MIN <= vn < MUL_TOOM3_MIN.
+// 2-piece Toom range: MUL_KARATSUBA_MIN <= vn < MUL_TOOM3_MIN.
 void mul_toom2_range(mp_ptr r, mp_srcptr u, mp_size_t un, mp_srcptr v, mp_size_t vn) {
   TmpScope tmp;
   mp_ptr scratch = ZRV_TMP_LIMBS(tmp, mul_toom2_scratch(vn));
@@ -157,7 +149,7 @@ void mul_toom3_chunk(mp_ptr r, mp_srcptr u, mp_srcptr v, mp_size_t vn, mp_ptr sc
     mpn_mul_toom6x3(r, u, 2 * vn, v, vn, scratch);
 }
 
-// Step 5: the Toom range above the 2-piece one.
+// Toom range: above the 2-piece one.
 void mul_toom_range(mp_ptr r, mp_srcptr u, mp_size_t un, mp_srcptr v, mp_size_t vn) {
   TmpScope tmp;
   if (vn < MUL_TOOM4_MIN || !(3 * un + 12 < 4 * vn)) {
@@ -171,7 +163,7 @@ void mul_toom_range(mp_ptr r, mp_srcptr u, mp_size_t un, mp_srcptr v, mp_size_t 
     chunk_loop(
         r, u, un, vn, 2 * vn, w, [&](mp_ptr d, mp_srcptr x) { mul_toom3_chunk(d, x, v, vn, scratch); },
         [&](mp_size_t n) { return 2 * n >= 5 * vn; },
-        [&](mp_ptr d, mp_srcptr x, mp_size_t n) { mul_rest(d, x, n, v, vn); });
+        [&](mp_ptr d, mp_srcptr x, mp_size_t n) { mul_any(d, x, n, v, vn); });
     return;
   }
   // Operands of similar size, vn >= MUL_TOOM4_MIN.
@@ -187,7 +179,7 @@ void mul_toom_range(mp_ptr r, mp_srcptr u, mp_size_t un, mp_srcptr v, mp_size_t 
   }
 }
 
-// Step 6: FFT range; very unbalanced operands are cut into 3vn-limb chunks.
+// FFT range: very unbalanced operands are cut into 3vn-limb chunks.
 void mul_fft_chunked(mp_ptr r, mp_srcptr u, mp_size_t un, mp_srcptr v, mp_size_t vn) {
   if (un < 8 * vn) {
     mul_fft_range(r, u, un, v, vn);
@@ -198,7 +190,7 @@ void mul_fft_chunked(mp_ptr r, mp_srcptr u, mp_size_t un, mp_srcptr v, mp_size_t
   chunk_loop(
       r, u, un, vn, 3 * vn, w, [&](mp_ptr d, mp_srcptr x) { mul_fft_range(d, x, 3 * vn, v, vn); },
       [&](mp_size_t n) { return 2 * n >= 7 * vn; },
-      [&](mp_ptr d, mp_srcptr x, mp_size_t n) { mul_rest(d, x, n, v, vn); });
+      [&](mp_ptr d, mp_srcptr x, mp_size_t n) { mul_any(d, x, n, v, vn); });
 }
 
 }  // namespace

@@ -12,6 +12,21 @@ namespace zrv {
 
 // Scratch sizes (limbs) the entry points hand to the Toom routines.  Tests
 // run each routine on exactly these sizes, guarded by canary limbs.
+//
+// Where the terms come from.  One level of a k-way product keeps the
+// values at its points in scratch (the layouts at the top of each
+// toom_*.cpp file: a few buffers of 2n/k + 2 or 3n/k + 1 limbs for n-limb
+// operands) and hands the rest of the area to the recursive products on
+// pieces of about n/k limbs.  Summed over the levels this is a geometric
+// series, which gives the linear term: 2n for Karatsuba (2 ceil(n/2) +
+// 2 ceil(n/4) + ...), about 3n for the 3- and 4-way splits, and the
+// fractions of un + vn written out for the flexible 6- and 8-way splits
+// (their buffers are 3n/k + 1 limbs for k pieces of the longer operand).
+// The constant is the slack the linear term rounds away: the ceilings of
+// the piece sizes (under one limb per buffer), the one to three carry
+// limbs per buffer, and the recursion's own constant, summed over the at
+// most nine levels below MUL_FFT_MIN.  Each constant is a round bound above
+// that sum, not a tight count; the canary tests at every boundary check it.
 
 // mpn_mul, 2-piece range (vn < MUL_TOOM3_MIN): stack.
 constexpr mp_size_t mul_toom2_scratch(mp_size_t vn) { return 9 * vn / 2 + 128; }
@@ -26,13 +41,13 @@ constexpr mp_size_t mul_toom8_scratch(mp_size_t un, mp_size_t vn) {
   return ((((un + vn) / 14) * 120 + 120) >> 3) + 414;
 }
 // mpn_mul_balanced.
-constexpr mp_size_t BALANCED_TOOM2_SCRATCH = 2 * (48 + 64);  // fixed stack array below 3-way
+constexpr mp_size_t BALANCED_TOOM2_SCRATCH = 2 * (MUL_TOOM3_MIN - 1 + 64);  // fixed stack array below 3-way
 constexpr mp_size_t balanced_toom3_scratch(mp_size_t n) { return 3 * n + 64; }
 constexpr mp_size_t balanced_toom4_scratch(mp_size_t n) { return 3 * n + 64; }
 constexpr mp_size_t balanced_toom6_scratch(mp_size_t n) { return 2 * n + 384; }
 constexpr mp_size_t balanced_toom8_scratch(mp_size_t n) { return ((15 * n) >> 3) + 414; }
 // mpn_sqr.
-constexpr mp_size_t SQR_TOOM2_SCRATCH = 2 * (66 + 64);  // fixed stack array below 3-way
+constexpr mp_size_t SQR_TOOM2_SCRATCH = 2 * (SQR_TOOM3_MIN - 1 + 64);  // fixed stack array below 3-way
 constexpr mp_size_t sqr_toom3_scratch(mp_size_t n) { return 3 * n + 64; }
 constexpr mp_size_t sqr_toom4_scratch(mp_size_t n) { return 3 * n + 64; }
 constexpr mp_size_t sqr_toom6_scratch(mp_size_t n) { return 2 * n + 384; }
@@ -106,14 +121,6 @@ inline void toom_shifted_piece(mp_ptr d, mp_srcptr x, mp_size_t n, unsigned sh) 
   } else {
     d[n] = mpn_lshift(d, x, n, sh);
   }
-}
-
-// Product of the top pieces of an unbalanced split, longer piece first.
-inline void toom_mul_top(mp_ptr r, mp_srcptr a, mp_size_t s, mp_srcptr b, mp_size_t t) {
-  if (s >= t)
-    mpn_mul(r, a, s, b, t);
-  else
-    mpn_mul(r, b, t, a, s);
 }
 
 }  // namespace zrv

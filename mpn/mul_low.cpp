@@ -34,7 +34,8 @@ extern "C" {
 
 // {r, n} = low n limbs of {u, n} * {v, n}, split at n - h (see above).
 void mpn_mul_low_split(mp_ptr r, mp_srcptr u, mp_srcptr v, mp_size_t n) noexcept {
-  mp_size_t h = n < 70 ? 11 * n / 36 : n < 105 ? 9 * n / 40 : n < 262 ? 7 * n / 39 : n / 10;
+  constexpr const mp_size_t *B = MUL_LOW_SPLIT_BANDS;
+  mp_size_t h = n < B[0] ? 11 * n / 36 : n < B[1] ? 9 * n / 40 : n < B[2] ? 7 * n / 39 : n / 10;
   mp_size_t l = n - h;
   TmpScope tmp;
   mp_ptr t = ZRV_TMP_LIMBS(tmp, 2 * n);
@@ -48,7 +49,8 @@ void mpn_mul_low_split(mp_ptr r, mp_srcptr u, mp_srcptr v, mp_size_t n) noexcept
 
 // {r, n} = low n limbs of {u, n}^2, split at n - h.
 void mpn_sqr_low_split(mp_ptr r, mp_srcptr u, mp_size_t n) noexcept {
-  mp_size_t h = n < 96 ? 11 * n / 36 : n < 214 ? 9 * n / 40 : n < 370 ? 7 * n / 39 : n / 10;
+  constexpr const mp_size_t *B = SQR_LOW_SPLIT_BANDS;
+  mp_size_t h = n < B[0] ? 11 * n / 36 : n < B[1] ? 9 * n / 40 : n < B[2] ? 7 * n / 39 : n / 10;
   mp_size_t l = n - h;
   TmpScope tmp;
   mp_ptr t = ZRV_TMP_LIMBS(tmp, 2 * n);

@@ -147,10 +147,7 @@ void mpn_powm_even_combine(mp_ptr r, mp_srcptr b, mp_size_t bn, mp_srcptr e, mp_
     mpn_zero(r + on, n - on);
     return;
   }
-  if (on >= yn)
-    mpn_mul(C, mo, on, y, yn);
-  else
-    mpn_mul(C, y, yn, mo, on);
+  mul_any(C, mo, on, y, yn);
   if (on + yn < n) mpn_zero(C + on + yn, n - on - yn);
   mpn_add(r, C, n, R1, on);
 }

@@ -107,10 +107,7 @@ mp_size_t set_str_dc(mp_ptr rp, const unsigned char *str, size_t len, const radi
   if (hn == 0) {
     mpn_zero(rp, pn + sn + 1);
   } else {
-    if (pn > hn)
-      mpn_mul(rp + sn, pw->limbs, pn, tp, hn);
-    else
-      mpn_mul(rp + sn, tp, hn, pw->limbs, pn);
+    mul_any(rp + sn, pw->limbs, pn, tp, hn);
     mpn_zero(rp, sn);
   }
 

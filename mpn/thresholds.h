@@ -37,6 +37,12 @@ constexpr mp_size_t MUL_LOW_FFT_MIN = 6253;        // a full FFT product is chea
 constexpr mp_size_t SQR_LOW_SCHOOLBOOK_MIN = 4;    // tiny squares: the plain low-half product
 constexpr mp_size_t SQR_LOW_SPLIT_MIN = 67;        // recursive split from here
 constexpr mp_size_t SQR_LOW_FFT_MIN = 5240;        // a full FFT square is cheaper from here
+// Split of the middle range (mpn/mul_low.cpp): the top part is 11n/36 of n
+// below the first bound, 9n/40 below the second, 7n/39 below the third and
+// n/10 above, since the full product under the split gets relatively
+// faster as n grows and should take the larger share.
+constexpr mp_size_t MUL_LOW_SPLIT_BANDS[3] = {70, 105, 262};
+constexpr mp_size_t SQR_LOW_SPLIT_BANDS[3] = {96, 214, 370};
 
 // --- FFT multiplication ---
 
@@ -52,6 +58,14 @@ constexpr mp_size_t MUL_FERMAT_FFT_MIN = 316;
 // Pointwise squares inside a squaring FFT recurse from 272 limbs;
 // mpn_sqr_wrap_size aligns sizes for the FFT from this half size.
 constexpr mp_size_t SQR_FERMAT_FFT_MIN = 272;
+// mpn_mul_wrap_size rounds a size up to a multiple of 2 from
+// MUL_WRAP_RECURSE_MIN, of 4 from MUL_WRAP_ALIGN4_MIN and of 8 from
+// MUL_WRAP_ALIGN8_MIN, so that the halving can go one, two or three levels
+// deep where each level still pays; mpn_sqr_wrap_size likewise.
+constexpr mp_size_t MUL_WRAP_ALIGN4_MIN = 37;
+constexpr mp_size_t MUL_WRAP_ALIGN8_MIN = 73;
+constexpr mp_size_t SQR_WRAP_ALIGN4_MIN = 41;
+constexpr mp_size_t SQR_WRAP_ALIGN8_MIN = 81;
 // The wrapped products call the FFT only with a depth of at least 4: with
 // fewer pieces the transform costs more than it saves.
 constexpr int FFT_FIRST_K = 4;

@@ -90,7 +90,7 @@ void mpn_mul_toom3x2(mp_ptr r, mp_srcptr a, mp_size_t an, mp_srcptr b, mp_size_t
 
   mpn_mul_balanced(r, a0, b0, n);
   mp_ptr vinf = r + 3 * n;
-  toom_mul_top(vinf, a2, s, b1, t);
+  mul_any(vinf, a2, s, b1, t);
 
   mpn_sub(vp1, vp1, 2 * n + 1, r, 2 * n);  // c2
   mpn_sub(vm1, vm1, 2 * n + 1, vinf, s + t);  // c1
@@ -140,7 +140,7 @@ void mpn_mul_toom4x2(mp_ptr r, mp_srcptr a, mp_size_t an, mp_srcptr b, mp_size_t
   mpn_mul_balanced(vm1, am1, bm1, n);
   vm1[2 * n] = am1[n] ? mpn_add_n(vm1 + n, vm1 + n, bm1, n) : 0;
   mpn_mul_balanced(v2, ap2, bp2, n + 1);
-  toom_mul_top(r + 4 * n, a3, s, b1, t);
+  mul_any(r + 4 * n, a3, s, b1, t);
   limb f0 = r[4 * n];
   mul_with_tops(r + 2 * n, ap1, ap1[n], bp1, bp1[n], n);
   mpn_mul_balanced(r, a0, b0, n);

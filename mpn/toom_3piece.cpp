@@ -60,7 +60,7 @@ void mpn_mul_toom4x3(mp_ptr r, mp_srcptr a, mp_size_t an, mp_srcptr b, mp_size_t
   mpn_mul_balanced(w2, am2, bm2, n1);
   mpn_mul_balanced(w4, am1, bm1, n1);
   mpn_mul_balanced(r + 2 * n, ap1, bp1, n1);
-  toom_mul_top(r + 5 * n, a + 3 * n, s, b + 2 * n, t);
+  mul_any(r + 5 * n, a + 3 * n, s, b + 2 * n, t);
   mpn_mul_balanced(r, a, b, n);
 
   mpn_toom_interp6(r, n, (neg2 << 1) | neg1, w4, w2, w1, s + t);
@@ -119,7 +119,7 @@ void mpn_mul_toom5x3(mp_ptr r, mp_srcptr a, mp_size_t an, mp_srcptr b, mp_size_t
     r[4 * n] = 0;
   }
   mpn_mul_balanced(r, a, b, n);
-  toom_mul_top(r + 6 * n, a + 4 * n, s, b + 2 * n, t);
+  mul_any(r + 6 * n, a + 4 * n, s, b + 2 * n, t);
 
   mpn_toom_interp7(r, n, (neg1 << 1) | neg2, w1, w3, w4, w5, s + t, nullptr);
 }
@@ -169,7 +169,7 @@ void mpn_mul_toom6x3(mp_ptr r, mp_srcptr a, mp_size_t an, mp_srcptr b, mp_size_t
     mpn_toom_couple(r5, len, m, neg, n, 1, 2);
   }
   mpn_mul_balanced(r, a, b, n);
-  toom_mul_top(r + 7 * n, a + 5 * n, s, b + 2 * n, t);
+  mul_any(r + 7 * n, a + 5 * n, s, b + 2 * n, t);
 
   mpn_toom_interp8(r, n, r3, r7, s + t, ext);
 }

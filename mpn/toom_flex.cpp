@@ -212,7 +212,7 @@ void mpn_mul_toom6_flex(mp_ptr r, mp_srcptr a, mp_size_t an, mp_srcptr b, mp_siz
   };
   for (const Point &pt : pts) product_pair(c, pt, mul_rec6);
   mul_rec6(r, a, b, n, c.ws);
-  if (c.half) toom_mul_top(r + 11 * n, a + c.da * n, c.s, b + c.db * n, c.t);
+  if (c.half) mul_any(r + 11 * n, a + c.da * n, c.s, b + c.db * n, c.t);
 
   mpn_toom_interp12(r, r1, r3, r5, n, c.s + c.t, c.half, nullptr);
 }
@@ -258,7 +258,7 @@ void mpn_mul_toom8_flex(mp_ptr r, mp_srcptr a, mp_size_t an, mp_srcptr b, mp_siz
   };
   for (const Point &pt : pts) product_pair(c, pt, mul_rec8);
   mul_rec8(r, a, b, n, c.ws);
-  if (c.half) toom_mul_top(r + 15 * n, a + c.da * n, c.s, b + c.db * n, c.t);
+  if (c.half) mul_any(r + 15 * n, a + c.da * n, c.s, b + c.db * n, c.t);
 
   mpn_toom_interp16(r, r1, r3, r5, r7, n, c.s + c.t, c.half, nullptr);
 }

@@ -29,7 +29,7 @@
 // written only when both source numerators are no longer needed, and its
 // denominator last, so r may be a, b or both.
 
-#include "mpq/tmp_record.h"
+#include "zrv-impl.h"
 
 using namespace zrv;
 
@@ -46,10 +46,10 @@ void add_or_sub(mpq_ptr r, mpq_srcptr a, mpq_srcptr b, aors_fn aors) {
   ZRV_ASSERT(d1n > 0 && d2n > 0);
 
   TmpScope tmp;
-  mpz_t g, t1, t2;
-  MPQ_TMP_INIT(g, std::min(d1n, d2n), tmp);
-  MPQ_TMP_INIT(t1, n1n + d2n, tmp);
-  MPQ_TMP_INIT(t2, n2n + d1n, tmp);
+  const mp_size_t gcap = std::min(d1n, d2n), t1cap = n1n + d2n, t2cap = n2n + d1n;
+  TmpInt g(ZRV_TMP_LIMBS(tmp, gcap), gcap);
+  TmpInt t1(ZRV_TMP_LIMBS(tmp, t1cap), t1cap);
+  TmpInt t2(ZRV_TMP_LIMBS(tmp, t2cap), t2cap);
 
   mpz_gcd(g, d1, d2);
   if (is_one(g)) {
@@ -60,8 +60,8 @@ void add_or_sub(mpq_ptr r, mpq_srcptr a, mpq_srcptr b, aors_fn aors) {
     return;
   }
 
-  mpz_t t;
-  MPQ_TMP_INIT(t, std::max(n1n + d2n, n2n + d1n) + 2 - SIZ(g), tmp);
+  const mp_size_t tcap = std::max(n1n + d2n, n2n + d1n) + 2 - SIZ(g);
+  TmpInt t(ZRV_TMP_LIMBS(tmp, tcap), tcap);
   mpz_divexact_by_gcd(t, d2, g);   // t = d2/g
   mpz_divexact_by_gcd(t2, d1, g);  // t2 = d1/g
   mpz_mul(t1, n1, t);              // t1 = n1*(d2/g)

@@ -66,18 +66,12 @@ int cmp_parts(mpz_srcptr n1, mpz_srcptr d1, mpz_srcptr n2, mpz_srcptr d2) {
     p1n = n1n;
   } else {
     mp_ptr t1 = ZRV_TMP_LIMBS(tmp, s1);
-    if (n1n >= d2n)
-      mpn_mul(t1, n1p, n1n, d2p, d2n);
-    else
-      mpn_mul(t1, d2p, d2n, n1p, n1n);
+    mul_any(t1, n1p, n1n, d2p, d2n);
     p1 = t1;
     p1n = s1 - (t1[s1 - 1] == 0);
   }
   mp_ptr t2 = ZRV_TMP_LIMBS(tmp, s2);
-  if (n2n >= d1n)
-    mpn_mul(t2, n2p, n2n, d1p, d1n);
-  else
-    mpn_mul(t2, d1p, d1n, n2p, n2n);
+  mul_any(t2, n2p, n2n, d1p, d1n);
   mp_size_t p2n = s2 - (t2[s2 - 1] == 0);
 
   int c;
@@ -99,10 +93,7 @@ int mpq_cmp(mpq_srcptr a, mpq_srcptr b) noexcept {
 // a against the integer z, taken as z/1.
 int mpq_cmp_z(mpq_srcptr a, mpz_srcptr z) noexcept {
   mpz_struct one;
-  one._mp_alloc = 0;
-  one._mp_size = 1;
-  one._mp_d = const_cast<mp_ptr>(&ONE_LIMB);
-  return cmp_parts(mpq_numref(a), mpq_denref(a), z, &one);
+  return cmp_parts(mpq_numref(a), mpq_denref(a), z, mpz_roinit_n(&one, &ONE_LIMB, 1));
 }
 
 // 1 when both parts are identical, size and limbs.

@@ -24,7 +24,7 @@
 // for a product, a for a quotient (a quotient into its own divisor inverts
 // the divisor in place and multiplies instead).
 
-#include "mpq/tmp_record.h"
+#include "zrv-impl.h"
 
 using namespace zrv;
 
@@ -36,11 +36,12 @@ namespace {
 void cross_reduced_product(mpq_ptr r, mpz_srcptr u1, mpz_srcptr u2, mpz_srcptr v1, mpz_srcptr v2) {
   mp_size_t u1n = ABSIZ(u1), u2n = ABSIZ(u2), v1n = ABSIZ(v1), v2n = ABSIZ(v2);
   TmpScope tmp;
-  mpz_t g1, g2, t1, t2;
-  MPQ_TMP_INIT(g1, std::min(u1n, u2n), tmp);
-  MPQ_TMP_INIT(t1, std::max(u1n, u2n), tmp);
-  MPQ_TMP_INIT(g2, std::min(v1n, v2n), tmp);
-  MPQ_TMP_INIT(t2, std::max(v1n, v2n), tmp);
+  const mp_size_t g1cap = std::min(u1n, u2n), t1cap = std::max(u1n, u2n);
+  const mp_size_t g2cap = std::min(v1n, v2n), t2cap = std::max(v1n, v2n);
+  TmpInt g1(ZRV_TMP_LIMBS(tmp, g1cap), g1cap);
+  TmpInt t1(ZRV_TMP_LIMBS(tmp, t1cap), t1cap);
+  TmpInt g2(ZRV_TMP_LIMBS(tmp, g2cap), g2cap);
+  TmpInt t2(ZRV_TMP_LIMBS(tmp, t2cap), t2cap);
 
   mpz_gcd(g1, u1, u2);
   mpz_gcd(g2, v1, v2);
@@ -125,8 +126,8 @@ void mpq_canonicalize(mpq_ptr q) noexcept {
     return;
   }
   TmpScope tmp;
-  mpz_t g;
-  MPQ_TMP_INIT(g, std::min<mp_size_t>(ABSIZ(num), ABSIZ(den)), tmp);
+  const mp_size_t gcap = std::min<mp_size_t>(ABSIZ(num), ABSIZ(den));
+  TmpInt g(ZRV_TMP_LIMBS(tmp, gcap), gcap);
   mpz_gcd(g, num, den);
   if (g->_mp_size == 1 && g->_mp_d[0] == 1) return;
   mpz_divexact_by_gcd(num, num, g);

@@ -33,19 +33,10 @@ using namespace zrv;
 
 namespace {
 
+// {dst, n} = {src, n}; returns dst.
 inline mp_ptr tmp_copy(mp_ptr dst, mp_srcptr src, mp_size_t n) {
   mpn_copyi(dst, src, n);
   return dst;
-}
-
-// A record over temporary limbs with room for cap limbs; operations on it
-// never reach the allocator as long as they stay within cap.
-inline mpz_struct tmp_record(mp_ptr limbs, mp_size_t cap) {
-  mpz_struct z;
-  z._mp_alloc = static_cast<int>(cap);
-  z._mp_size = 0;
-  z._mp_d = limbs;
-  return z;
 }
 
 // Quotient and remainder rounded in direction dir (-1 floor, +1 ceiling);
@@ -73,23 +64,23 @@ void round_div(mpz_ptr q, mpz_ptr r, mpz_srcptr n, mpz_srcptr d, int dir) {
 
   // r + d or r - d reads d after q and r are written: keep d's limbs apart
   // when it shares a record with either.
-  mpz_struct dview = *d;
-  if (r != nullptr && (d == q || d == r)) dview._mp_d = tmp_copy(ZRV_TMP_LIMBS(tmp, dl), d->_mp_d, dl);
+  mp_srcptr dlimbs = d->_mp_d;
+  if (r != nullptr && (d == q || d == r)) dlimbs = tmp_copy(ZRV_TMP_LIMBS(tmp, dl), d->_mp_d, dl);
+  mpz_struct dview;
+  mpz_roinit_n(&dview, dlimbs, ds);
 
-  mpz_struct rt;
-  if (q == nullptr) {
+  // The remainder decides the adjustment: without r, divide into a
+  // temporary that is large enough for it (it never reaches the allocator).
+  const mp_size_t rcap = r == nullptr ? std::max<mp_size_t>(std::min(nl, dl), 1) : 1;
+  TmpInt rt(ZRV_TMP_LIMBS(tmp, rcap), rcap);
+  if (q == nullptr)
     mpz_tdiv_r(r, n, d);
-  } else if (r == nullptr) {
-    // The remainder decides the adjustment: divide into a temporary that
-    // is large enough for it (it never reaches the allocator).
-    mp_size_t cap = std::max<mp_size_t>(std::min(nl, dl), 1);
-    rt = tmp_record(ZRV_TMP_LIMBS(tmp, cap), cap);
-    mpz_tdiv_qr(q, &rt, n, d);
-  } else {
+  else if (r == nullptr)
+    mpz_tdiv_qr(q, rt, n, d);
+  else
     mpz_tdiv_qr(q, r, n, d);
-  }
 
-  mpz_srcptr rem = r != nullptr ? r : &rt;
+  mpz_srcptr rem = r != nullptr ? r : rt;
   if (rem->_mp_size == 0) return;  // exact: nothing to adjust
   if (dir < 0) {
     if (q != nullptr) mpz_sub_ui(q, q, 1);
@@ -195,11 +186,10 @@ void mpz_mod(mpz_ptr r, mpz_srcptr n, mpz_srcptr d) noexcept {
   TmpScope tmp;
   // A non-negative view of d; its limbs are copied when r is d, since the
   // remainder overwrites them before the final addition reads them.
+  mp_srcptr dlimbs = d->_mp_d;
+  if (r == d && dl > 0) dlimbs = tmp_copy(ZRV_TMP_LIMBS(tmp, dl), d->_mp_d, dl);
   mpz_struct view;
-  view._mp_alloc = 0;
-  view._mp_size = static_cast<int>(dl);
-  view._mp_d = d->_mp_d;
-  if (r == d && dl > 0) view._mp_d = tmp_copy(ZRV_TMP_LIMBS(tmp, dl), d->_mp_d, dl);
+  mpz_roinit_n(&view, dlimbs, dl);
   mpz_tdiv_r(r, n, &view);
   if (r->_mp_size < 0) mpz_add(r, r, &view);
 }

@@ -9,6 +9,9 @@
 //
 // Results are written last, after every source limb has been read, so any
 // output record may also be an input.
+//
+// mpz_gcd in order: zero, one limb, odd copies, common twos, kernel, shift
+// back.  mpz_gcdext: order, zero, kernel, second cofactor, results.
 
 #include "mpn/gcd.h"
 
@@ -47,7 +50,7 @@ extern "C" {
 void mpz_gcd(mpz_ptr g, mpz_srcptr u, mpz_srcptr v) noexcept {
   mp_size_t un = ABSIZ(u), vn = ABSIZ(v);
 
-  // Step 1: a zero operand.
+  // Zero: a zero operand.
   if (un == 0) {
     set_abs(g, v);
     return;
@@ -57,7 +60,7 @@ void mpz_gcd(mpz_ptr g, mpz_srcptr u, mpz_srcptr v) noexcept {
     return;
   }
 
-  // Step 2: a single-limb operand.
+  // One limb: a single-limb operand.
   if (un == 1 || vn == 1) {
     limb r = un == 1 ? mpn_gcd_1(PTR(v), vn, PTR(u)[0]) : mpn_gcd_1(PTR(u), un, PTR(v)[0]);
     MPZ_ENSURE_ALLOC(g, 1)[0] = r;
@@ -65,7 +68,7 @@ void mpz_gcd(mpz_ptr g, mpz_srcptr u, mpz_srcptr v) noexcept {
     return;
   }
 
-  // Step 3: odd copies.
+  // Odd copies: the operands without their low zero bits.
   TmpScope tmp;
   mp_ptr ut = ZRV_TMP_LIMBS(tmp, un), vt = ZRV_TMP_LIMBS(tmp, vn);
   mp_size_t zu, zv;
@@ -73,7 +76,7 @@ void mpz_gcd(mpz_ptr g, mpz_srcptr u, mpz_srcptr v) noexcept {
   un = strip_twos(ut, PTR(u), un, zu, bu);
   vn = strip_twos(vt, PTR(v), vn, zv, bv);
 
-  // Step 4: the common power of two, 64 z + b bits.
+  // Common twos: the common power of two, 64 z + b bits.
   mp_size_t z;
   int b;
   if (zu != zv) {
@@ -84,7 +87,7 @@ void mpz_gcd(mpz_ptr g, mpz_srcptr u, mpz_srcptr v) noexcept {
     b = std::min(bu, bv);
   }
 
-  // Step 5: the longer (or, at equal size, larger-topped) operand first;
+  // Kernel: the longer (or, at equal size, larger-topped) operand first;
   // the GCD lands on the second operand's copy.
   mp_ptr gp;
   mp_size_t gn;
@@ -96,7 +99,7 @@ void mpz_gcd(mpz_ptr g, mpz_srcptr u, mpz_srcptr v) noexcept {
     gp = ut;
   }
 
-  // Step 6: shift back.
+  // Shift back: the common power of two restored.
   limb spill = b ? gp[gn - 1] >> (LIMB_BITS - b) : 0;
   mp_size_t rn = z + gn + (spill != 0);
   mp_ptr rp = MPZ_ENSURE_ALLOC(g, rn);
@@ -133,13 +136,11 @@ void mpz_lcm(mpz_ptr r, mpz_srcptr u, mpz_srcptr v) noexcept {
   }
   // r = (|u| / gcd) |v|.
   TmpScope tmp;
-  mpz_struct g;
-  mp_ptr gl = ZRV_TMP_LIMBS(tmp, std::min(un, vn) + 1);
-  g._mp_alloc = static_cast<int>(std::min(un, vn) + 1);
-  g._mp_size = 0;
-  g._mp_d = gl;
-  mpz_gcd(&g, u, v);
-  mp_size_t gn = SIZ(&g);
+  const mp_size_t gcap = std::min(un, vn) + 1;
+  mp_ptr gl = ZRV_TMP_LIMBS(tmp, gcap);
+  TmpInt g(gl, gcap);
+  mpz_gcd(g, u, v);
+  mp_size_t gn = SIZ(g);
   mp_size_t qn = un - gn + 1;
   mp_ptr q = ZRV_TMP_LIMBS(tmp, qn);
   mpn_div_exact(q, PTR(u), un, gl, gn);
@@ -155,14 +156,14 @@ void mpz_lcm(mpz_ptr r, mpz_srcptr u, mpz_srcptr v) noexcept {
 void mpz_gcdext(mpz_ptr g, mpz_ptr s, mpz_ptr t, mpz_srcptr a, mpz_srcptr b) noexcept {
   mp_size_t an = ABSIZ(a), bn = ABSIZ(b);
 
-  // Step 1: |a| at least as long as |b|.
+  // Order: |a| at least as long as |b|.
   if (an < bn) {
     std::swap(a, b);
     std::swap(s, t);
     std::swap(an, bn);
   }
 
-  // Step 2: b = 0: g = |a|, s = sign(a), t = 0.
+  // Zero: b = 0 gives g = |a|, s = sign(a), t = 0.
   if (bn == 0) {
     int sgn = SIZ(a) > 0 ? 1 : SIZ(a) < 0 ? -1 : 0;
     if (g) set_abs(g, a);
@@ -174,7 +175,7 @@ void mpz_gcdext(mpz_ptr g, mpz_ptr s, mpz_ptr t, mpz_srcptr a, mpz_srcptr b) noe
     return;
   }
 
-  // Step 3: the kernel on copies.
+  // Kernel: mpn_gcdext on copies.
   TmpScope tmp;
   mp_ptr block = ZRV_TMP_LIMBS(tmp, an + 3 * bn + 1);
   mp_ptr gp = block, cp = gp + bn, bc = cp + bn + 1, ac = bc + bn;
@@ -184,7 +185,7 @@ void mpz_gcdext(mpz_ptr g, mpz_ptr s, mpz_ptr t, mpz_srcptr a, mpz_srcptr b) noe
   mp_size_t gn = mpn_gcdext(gp, cp, &csize, ac, an, bc, bn);
   if (SIZ(a) < 0) csize = -csize;
 
-  // Step 4: t = (g - s a) / b, computed before any output is written.
+  // Second cofactor: t = (g - s a) / b, computed before any output is written.
   if (t) {
     mp_size_t cn = csize < 0 ? -csize : csize;
     mp_ptr x;
@@ -226,7 +227,7 @@ void mpz_gcdext(mpz_ptr g, mpz_ptr s, mpz_ptr t, mpz_srcptr a, mpz_srcptr b) noe
     }
   }
 
-  // Step 5: s, then g.
+  // Results: s, then g.
   if (s) set_limbs(s, cp, csize < 0 ? -csize : csize, csize < 0);
   if (g) set_limbs(g, gp, gn, false);
 }
@@ -236,21 +237,18 @@ void mpz_gcdext(mpz_ptr g, mpz_ptr s, mpz_ptr t, mpz_srcptr a, mpz_srcptr b) noe
 int mpz_invert(mpz_ptr inv, mpz_srcptr x, mpz_srcptr n) noexcept {
   mp_size_t size = std::max(ABSIZ(x), ABSIZ(n)) + 1;
   TmpScope tmp;
-  mpz_struct g, c;
-  g._mp_alloc = c._mp_alloc = static_cast<int>(size);
-  g._mp_size = c._mp_size = 0;
-  g._mp_d = ZRV_TMP_LIMBS(tmp, size);
-  c._mp_d = ZRV_TMP_LIMBS(tmp, size);
-  mpz_gcdext(&g, &c, nullptr, x, n);
-  if (!(SIZ(&g) == 1 && PTR(&g)[0] == 1)) return 0;
-  if (SIZ(&c) < 0) {
+  TmpInt g(ZRV_TMP_LIMBS(tmp, size), size);
+  TmpInt c(ZRV_TMP_LIMBS(tmp, size), size);
+  mpz_gcdext(g, c, nullptr, x, n);
+  if (!(SIZ(g) == 1 && PTR(g)[0] == 1)) return 0;
+  if (SIZ(c) < 0) {
     // Add |n|.
     if (SIZ(n) < 0)
-      mpz_sub(inv, &c, n);
+      mpz_sub(inv, c, n);
     else
-      mpz_add(inv, &c, n);
+      mpz_add(inv, c, n);
   } else {
-    mpz_set(inv, &c);
+    mpz_set(inv, c);
   }
   return 1;
 }

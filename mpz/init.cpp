@@ -20,18 +20,20 @@ const mp_limb_t __zrv_dummy_limb = 0xc1a0;
 
 namespace {
 
-constexpr mp_size_t MPZ_MAX_ALLOC = 2147483647;
-
-[[noreturn]] void size_overflow() {
-  std::fprintf(stderr, "zrv: overflow in mpz type\n");
-  std::abort();
-}
-
 inline mp_ptr alloc_limbs(mp_size_t n) {
   return static_cast<mp_ptr>(__zrv_allocate_func(static_cast<size_t>(n) * sizeof(mp_limb_t)));
 }
 
 }  // namespace
+
+namespace zrv {
+
+void record_size_overflow() noexcept {
+  std::fprintf(stderr, "zrv: overflow in mpz type\n");
+  std::abort();
+}
+
+}  // namespace zrv
 
 extern "C" {
 
@@ -43,7 +45,7 @@ void mpz_init(mpz_ptr x) noexcept {
 
 void mpz_init2(mpz_ptr x, mp_bitcnt_t bits) noexcept {
   mp_bitcnt_t n = (bits > 0 ? bits - 1 : 0) / 64 + 1;
-  if (n > static_cast<mp_bitcnt_t>(MPZ_MAX_ALLOC)) size_overflow();
+  if (n > static_cast<mp_bitcnt_t>(MPZ_MAX_ALLOC)) record_size_overflow();
   x->_mp_d = alloc_limbs(static_cast<mp_size_t>(n));
   x->_mp_alloc = static_cast<int>(n);
   x->_mp_size = 0;
@@ -81,7 +83,7 @@ void mpz_clear(mpz_ptr x) noexcept {
 // Resize x to exactly max(n, 1) limbs; a value that no longer fits becomes 0.
 mp_ptr mpz_realloc(mpz_ptr x, mp_size_t n) noexcept {
   if (n < 1) n = 1;
-  if (n > MPZ_MAX_ALLOC) size_overflow();
+  if (n > MPZ_MAX_ALLOC) record_size_overflow();
   mp_ptr p;
   if (x->_mp_alloc == 0) {
     p = alloc_limbs(n);

@@ -18,6 +18,9 @@
 // Below JACOBI_MOD_1_MIN limbs the one-limb reduction is the Hensel
 // residue r, with a = -r B^k (mod b): B^k is a square, so (a/b) =
 // (-1/b) (r/b), which costs one more flip by bit 1 of b.
+//
+// mpz_jacobi in order: zeros, common two, sign of b, twos of b, sign of a,
+// order, one limb, reduce, kernel.
 
 #include "mpn/jacobi.h"
 #include "mpn/thresholds.h"
@@ -52,22 +55,22 @@ int mpz_jacobi(mpz_srcptr a, mpz_srcptr b) noexcept {
   mp_size_t asize = SIZ(a), bsize = SIZ(b);
   mp_srcptr asrc = PTR(a), bsrc = PTR(b);
 
-  // Step 1: zero operands.
+  // Zeros: zero operands.
   if (bsize == 0) return (asize == 1 || asize == -1) && asrc[0] == 1;
   if (asize == 0) return (bsize == 1 || bsize == -1) && bsrc[0] == 1;
   limb alow = asrc[0], blow = bsrc[0];
 
-  // Step 2: a common factor 2.
+  // Common two: a common factor 2.
   if (((alow | blow) & 1) == 0) return 0;
 
-  // Step 3: (a/-1).
+  // Sign of b: (a/-1).
   unsigned r = 0;
   if (bsize < 0) {
     r = asize < 0 ? 2 : 0;
     bsize = -bsize;
   }
 
-  // Step 4: skip b's zero limbs and shift its low limb odd.
+  // Twos of b: skip b's zero limbs and shift its low limb odd.
   while (blow == 0) {
     ++bsrc;
     --bsize;
@@ -81,7 +84,7 @@ int mpz_jacobi(mpz_srcptr a, mpz_srcptr b) noexcept {
     if (bsize == 2 && (b1 >> btwos) == 0) bsize = 1;
   }
 
-  // Step 5: (-1/b) and a's zero limbs.
+  // Sign of a: (-1/b) and a's zero limbs.
   if (asize < 0) {
     r ^= static_cast<unsigned>(blow & 2);
     asize = -asize;
@@ -92,7 +95,7 @@ int mpz_jacobi(mpz_srcptr a, mpz_srcptr b) noexcept {
     alow = asrc[0];
   }
 
-  // Step 6: a at least as long as b.  Here b is odd, or else a is: when
+  // Order: a at least as long as b.  Here b is odd, or else a is: when
   // the exchange makes b even, a (the old b) is odd and its shifted low
   // limb is its low limb.
   if (asize < bsize) {
@@ -109,14 +112,14 @@ int mpz_jacobi(mpz_srcptr a, mpz_srcptr b) noexcept {
     r ^= jacobi_recip_bit1(alow, blow);
   }
 
-  // Step 7: b fits one limb.
+  // One limb: b fits one limb.
   if (bsize == 1) {
     r ^= jacobi_twos_bit1(btwos, alow);
     if (blow == 1) return bit1_to_pm(r);
     return jacobi_mod_limb(asrc, asize, blow, r);
   }
 
-  // Step 8: a mod b and the odd part of b.  The quotient area later holds
+  // Reduce: a mod b and the odd part of b.  The quotient area later holds
   // the working copy of b.
   TmpScope tmp;
   mp_ptr ap = ZRV_TMP_LIMBS(tmp, bsize);
@@ -134,7 +137,7 @@ int mpz_jacobi(mpz_srcptr a, mpz_srcptr b) noexcept {
   }
   ZRV_ASSERT(bp[0] == blow);
 
-  // Step 9.
+  // Kernel: mpn_jacobi_n on the equal-size operands.
   return mpn_jacobi_n(ap, bp, bsize, jacobi_init(ap[0], blow, (r >> 1) & 1));
 }
 

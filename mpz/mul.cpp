@@ -9,21 +9,7 @@
 
 #include "zrv-impl.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 using namespace zrv;
-
-namespace {
-
-constexpr mp_size_t MPZ_MAX_ALLOC = 2147483647;
-
-[[noreturn]] void size_overflow() {
-  std::fprintf(stderr, "zrv: overflow in mpz type\n");
-  std::abort();
-}
-
-}  // namespace
 
 extern "C" {
 
@@ -57,7 +43,7 @@ void mpz_mul(mpz_ptr w, mpz_srcptr u, mpz_srcptr v) noexcept {
   mp_ptr old_block = nullptr;
   mp_size_t old_alloc = 0;
   if (w->_mp_alloc < n) {
-    if (n > MPZ_MAX_ALLOC) size_overflow();
+    if (n > MPZ_MAX_ALLOC) record_size_overflow();
     if (w->_mp_alloc != 0) {
       if (wp == up || wp == vp) {
         old_block = wp;  // freed after the product

@@ -18,10 +18,7 @@ void zrv_randseed(zrv_randstate *s, mpz_srcptr seed) noexcept {
 void zrv_randseed_ui(zrv_randstate *s, unsigned long n) noexcept {
   mp_limb_t limb = n;
   mpz_struct seed;
-  seed._mp_alloc = 1;
-  seed._mp_size = n != 0;
-  seed._mp_d = &limb;
-  zrv_randseed(s, &seed);
+  zrv_randseed(s, mpz_roinit_n(&seed, &limb, n != 0));
 }
 
 void zrv_randclear(zrv_randstate *s) noexcept { s->ops->clear(s); }

@@ -4,7 +4,7 @@
 // vector routines with q*d + r = u (reference product from mul_1) and
 // r < d, or with a limb-by-limb remainder through 128-bit division.
 
-#include "div_helpers.h"
+#include "support/div_cases.h"
 #include "mpn/div_limb.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 // scratch areas sized by the library's own scratch functions and guarded
 // by canaries, at the block-size, wrap and skew boundaries.
 
-#include "div_helpers.h"
+#include "support/div_cases.h"
 #include "mpn/div.h"
 
 #include <gtest/gtest.h>
@@ -65,9 +65,11 @@ void check_reciprocal(const Vec &d, const Vec &i, limb e) {
 
 TEST(ReciprocalApprox, Contract) {
   Rng r(401);
-  // Schoolbook at 1, 2, >2; Newton from 163; one step up to 323, two from
-  // 324 (precisions 82, 163, 324).
-  for (mp_size_t n : Sizes{1, 2, 3, 4, 17, 100, 161, 162, 163, 164, 200, 322, 323, 324, 325, 326, 651, 700}) {
+  // Schoolbook at 1, 2, >2; Newton from R = RECIPROCAL_NEWTON_MIN; one
+  // step up to 2R - 3, two from 2R - 2 (precisions R/2 + 1, R, 2R - 2).
+  const mp_size_t R = RECIPROCAL_NEWTON_MIN;
+  for (mp_size_t n : Sizes{1, 2, 3, 4, 17, 100, R - 2, R - 1, R, R + 1, 200, 2 * R - 4, 2 * R - 3, 2 * R - 2, 2 * R - 1,
+                           2 * R, 4 * R - 1, 700}) {
     for (int shape = 0; shape < 6; ++shape) {
       Vec d = norm_divisor(r, n, shape);
       Guarded ip(static_cast<size_t>(n));
@@ -97,14 +99,25 @@ TEST(ReciprocalApprox, ExtremeValues) {
   }
 }
 
-TEST(NewtonBlockSize, Rules) {
-  EXPECT_EQ(mpn_newton_block_size(1000, 1000, 0), 500);  // 3 qn > dn: two blocks
-  EXPECT_EQ(mpn_newton_block_size(1001, 1000, 0), 501);   // qn > dn: 2 blocks of 501
-  EXPECT_EQ(mpn_newton_block_size(2500, 1000, 0), 834);   // 3 blocks
-  EXPECT_EQ(mpn_newton_block_size(300, 1000, 0), 300);    // one block
-  EXPECT_EQ(mpn_newton_block_size(334, 1000, 0), 167);
-  EXPECT_EQ(mpn_newton_block_size(2500, 1000, 2), 500);   // k blocks of the shorter
-  EXPECT_EQ(mpn_newton_block_size(7, 1000, 3), 3);
+// The blocks cover the quotient evenly (sizes differ by at most one limb
+// from the first), none longer than the divisor, in as many blocks as the
+// method asks for: ceil(qn/dn) for qn > dn, two for 3 qn > dn, else one;
+// with k, about k even blocks of the shorter of qn and dn.
+TEST(NewtonBlockSize, CoversTheQuotientEvenly) {
+  for (mp_size_t dn : Sizes{1, 2, 7, 100, 1000})
+    for (mp_size_t qn = 1; qn <= 4 * dn + 3; qn += 1 + qn / 7) {
+      const mp_size_t b = mpn_newton_block_size(qn, dn, 0);
+      const mp_size_t blocks = (qn + b - 1) / b;
+      const mp_size_t want = qn > dn ? (qn + dn - 1) / dn : 3 * qn > dn ? 2 : 1;
+      ASSERT_GE(b, 1);
+      ASSERT_LE(b, dn) << qn << " by " << dn;
+      ASSERT_EQ(blocks, std::min(want, qn)) << qn << " by " << dn;
+      ASSERT_LE(b * blocks - qn, blocks - 1) << qn << " by " << dn;  // even: the last block is at most blocks - 1 short
+      for (int k = 1; k <= 3; ++k) {
+        const mp_size_t m = std::min(qn, dn), bk = mpn_newton_block_size(qn, dn, k);
+        ASSERT_TRUE(bk * k >= m && bk * (k - 1) < m + k) << qn << " by " << dn << " k=" << k;  // k near-even blocks
+      }
+    }
 }
 
 struct NewtonCase {
@@ -120,14 +133,18 @@ NewtonCase newton_case(Rng &r, mp_size_t nn, mp_size_t dn, int kind) {
   return {n, d};
 }
 
-// (nn, dn) pairs: blocks of 1..17 limbs (plain products) and 18.. (wrapped),
-// one, two and several blocks, the skew rule qn + 100 >= dn on both sides.
+// (nn, dn) pairs: blocks below WRAP_PRODUCT_MIN limbs (plain products) and
+// from it (wrapped), one, two and several blocks, the skew rule
+// qn + DIV_QR_NEWTON_SKEW >= dn on both sides.
 std::vector<std::pair<mp_size_t, mp_size_t>> newton_sizes() {
   std::vector<std::pair<mp_size_t, mp_size_t>> v;
-  for (mp_size_t dn : Sizes{2, 3, 5, 17, 18, 19, 36, 37, 40, 73, 150})
+  const mp_size_t W = WRAP_PRODUCT_MIN, S = DIV_QR_NEWTON_SKEW;
+  for (mp_size_t dn : Sizes{2, 3, 5, W - 1, W, W + 1, 2 * W, 2 * W + 1, 40, 4 * W + 1, 150})
     for (mp_size_t qn : Sizes{1, 2, 3, dn / 3, dn / 3 + 1, dn - 1, dn, dn + 1, 3 * dn + 2})
       if (qn >= 1) v.push_back({dn + qn, dn});
-  for (mp_size_t qn : Sizes{1, 17, 18, 19, 37, 99, 100, 101, 149, 150}) v.push_back({250 + qn, 250});
+  const mp_size_t dn = S + 150;
+  for (mp_size_t qn : Sizes{1, W - 1, W, W + 1, 2 * W + 1, S - 1, S, S + 1, dn - S - 1, dn - S})
+    v.push_back({dn + qn, dn});
   for (mp_size_t qn : Sizes{1000, 1001, 2999}) v.push_back({1000 + qn, 1000});
   return v;
 }
@@ -179,12 +196,13 @@ TEST(DivQNewton, ExactAndApproximate) {
 }
 
 // Newton through the entry points: mpn_tdiv_qr with a large quotient past
-// the 1800 dn + 98 nn rule and with a small quotient of 998 limbs and
-// more; mpn_div_q past the same rule and with a short quotient of 997.
+// the DIV_QR_NEWTON_BALANCE dn + DIV_QR_NEWTON_PREINV_MIN nn rule and with
+// a small quotient of DIV_QR_NEWTON_MIN limbs and more; mpn_div_q past the
+// same rule and with a short quotient of DIVAPPR_Q_NEWTON_MIN - 1 limbs.
 TEST(DivNewton, EntryPoints) {
   Rng r(405);
   const std::pair<mp_size_t, mp_size_t> sizes[] = {{4000, 1000}, {4100, 2000}, {2003, 1005}, {2005, 1005},
-                                                   {1996, 998},  {3000, 1500}};
+                                                   {2 * DIV_QR_NEWTON_MIN, DIV_QR_NEWTON_MIN},  {3000, 1500}};
   for (auto [nn, dn] : sizes) {
     for (DShape s : {DShape::Norm, DShape::Unnorm, DShape::AllOnes}) {
       Vec d = make_divisor(r, dn, s);
@@ -199,8 +217,9 @@ TEST(DivNewton, EntryPoints) {
       }
     }
   }
-  // Short quotient of 997 limbs and more through mpn_div_q (qn + 5 < dn).
-  for (mp_size_t qn : Sizes{996, 997, 998}) {
+  // Short quotients around DIVAPPR_Q_NEWTON_MIN through mpn_div_q
+  // (qn + DIV_Q_FUDGE < dn).
+  for (mp_size_t qn : Sizes{DIVAPPR_Q_NEWTON_MIN - 2, DIVAPPR_Q_NEWTON_MIN - 1, DIVAPPR_Q_NEWTON_MIN}) {
     mp_size_t dn = qn + 30, nn = dn + qn - 1;
     Vec d = make_divisor(r, dn, DShape::Unnorm);
     for (int kind : {0, 1, 5}) {

@@ -8,7 +8,7 @@
 // 2^(64k-1), runs of ones, top limb 1) and dividends next to multiples of
 // the divisor.  Output areas are guarded by canary limbs.
 
-#include "div_helpers.h"
+#include "support/div_cases.h"
 #include "mpn/div_limb.h"
 #include "mpn/thresholds.h"
 
@@ -64,22 +64,25 @@ std::vector<SizePair> tdiv_sizes(bool big) {
   std::vector<SizePair> v;
   for (mp_size_t dn = 1; dn <= 6; ++dn)
     for (mp_size_t nn = dn; nn <= 14; ++nn) v.push_back({nn, dn});
-  // Schoolbook / divide-and-conquer on the divisor size, large quotients.
-  for (mp_size_t dn : Sizes{40, 41, 42, 43, 83, 84, 97, 98, 99})
+  const mp_size_t DC = DIV_QR_DC_MIN, NP = DIV_QR_NEWTON_PREINV_MIN, NW = DIV_QR_NEWTON_MIN;
+  // Schoolbook / divide-and-conquer on the divisor size (and on each half
+  // of a balanced recursion), large quotients.
+  for (mp_size_t dn : Sizes{DC - 2, DC - 1, DC, DC + 1, 2 * DC - 1, 2 * DC, NP - 1, NP, NP + 1})
     for (mp_size_t nn : Sizes{2 * dn - 1, 2 * dn, 2 * dn + 1, 3 * dn - 5, 5 * dn + 3}) v.push_back({nn, dn});
   // Small quotients (qn < dn), qn at the window division's switches.
-  for (mp_size_t qn : Sizes{1, 2, 3, 40, 41, 42, 43})
+  for (mp_size_t qn : Sizes{1, 2, 3, DC - 2, DC - 1, DC, DC + 1})
     for (mp_size_t dn : Sizes{qn + 1, qn + 2, 2 * qn + 7, qn + 200}) v.push_back({dn + qn, dn});
   if (big) {
-    // Large quotient with dn around 98 and nn around 1996 (divide-and-
-    // conquer against Newton), and around the 1800 dn + 98 nn rule.
-    for (mp_size_t dn : Sizes{97, 98, 120})
-      for (mp_size_t nn : Sizes{1995, 1996, 1997, 4000}) v.push_back({nn, dn});
-    // 1800 dn + 98 nn = dn nn at dn = 200: nn = 1800*200/102 = 3529.4
-    for (mp_size_t nn : Sizes{3528, 3529, 3530, 3531}) v.push_back({nn, 200});
+    // Large quotient with dn around DIV_QR_NEWTON_PREINV_MIN and nn around
+    // 2 DIV_QR_NEWTON_MIN (divide-and-conquer against Newton), and around
+    // the rule DIV_QR_NEWTON_BALANCE dn + DIV_QR_NEWTON_PREINV_MIN nn <= dn nn.
+    for (mp_size_t dn : Sizes{NP - 1, NP, 120})
+      for (mp_size_t nn : Sizes{2 * NW - 1, 2 * NW, 2 * NW + 1, 4000}) v.push_back({nn, dn});
+    const mp_size_t d200 = 200, nb = (DIV_QR_NEWTON_BALANCE * d200 + d200 - NP - 1) / (d200 - NP);  // least nn
+    for (mp_size_t nn : Sizes{nb - 2, nb - 1, nb, nb + 1}) v.push_back({nn, d200});
     for (mp_size_t nn : Sizes{2100, 2101, 2500}) v.push_back({nn, 1000});
     // Small quotient with qn at the Newton switch of the window division.
-    for (mp_size_t qn : Sizes{997, 998, 999}) v.push_back({qn + 1005, 1005});
+    for (mp_size_t qn : Sizes{NW - 1, NW, NW + 1}) v.push_back({qn + 1005, 1005});
   }
   return v;
 }
@@ -263,10 +266,12 @@ TEST(Schoolbook, TruncatedDivisor) {
 
 TEST(DivideAndConquer, QuotientAndRemainder) {
   Rng r(203);
-  // Balanced recursion switches at 42 on each half (dn 83/84), blocks of
-  // every size below dn (1, 2, < 42, >= 42) for the first block.
-  for (mp_size_t dn : Sizes{42, 43, 83, 84, 130}) {
-    for (mp_size_t qn : Sizes{1, 2, 3, 41, 42, dn - 1, dn, dn + 1, 2 * dn, 2 * dn + 45}) {
+  // Balanced recursion switches at DIV_QR_DC_MIN on each half, blocks of
+  // every size below dn (1, 2, below and from DIV_QR_DC_MIN) for the first
+  // block.
+  const mp_size_t DC = DIV_QR_DC_MIN;
+  for (mp_size_t dn : Sizes{DC, DC + 1, 2 * DC - 1, 2 * DC, 130}) {
+    for (mp_size_t qn : Sizes{1, 2, 3, DC - 1, DC, dn - 1, dn, dn + 1, 2 * dn, 2 * dn + 45}) {
       for (int kind : {0, 1, 3, 5, 6}) {
         Normalized t = make_normalized(r, dn + qn, dn, kind);
         ASSERT_NO_FATAL_FAILURE(check_qr_fn(dc_qr, t));
@@ -277,9 +282,11 @@ TEST(DivideAndConquer, QuotientAndRemainder) {
 
 TEST(DivideAndConquer, QuotientOnly) {
   Rng r(204);
-  // Approximate forms switch to schoolbook below 152 limbs at every level.
-  for (mp_size_t dn : Sizes{42, 151, 152, 153, 320}) {
-    for (mp_size_t qn : Sizes{1, 5, 150, 151, 152, 153, dn - 1, dn, dn + 1, 2 * dn + 7}) {
+  // Approximate forms switch to schoolbook below DIVAPPR_Q_DC_MIN limbs at
+  // every level.
+  const mp_size_t A = DIVAPPR_Q_DC_MIN;
+  for (mp_size_t dn : Sizes{DIV_QR_DC_MIN, A - 1, A, A + 1, 2 * A + 16}) {
+    for (mp_size_t qn : Sizes{1, 5, A - 2, A - 1, A, A + 1, dn - 1, dn, dn + 1, 2 * dn + 7}) {
       for (int kind : {0, 1, 2, 5, 6}) {
         Normalized t = make_normalized(r, dn + qn, dn, kind);
         ASSERT_NO_FATAL_FAILURE(check_q_fn(dc_q, t, true));
@@ -291,7 +298,8 @@ TEST(DivideAndConquer, QuotientOnly) {
 
 TEST(DivideAndConquer, Balanced) {
   Rng r(205);
-  for (mp_size_t dn : Sizes{42, 84, 152, 153, 305}) {
+  for (mp_size_t dn : Sizes{DIV_QR_DC_MIN, 2 * DIV_QR_DC_MIN, DIVAPPR_Q_DC_MIN, DIVAPPR_Q_DC_MIN + 1,
+                            2 * DIVAPPR_Q_DC_MIN + 1}) {
     for (int kind : {0, 1, 4, 5, 6}) {
       Normalized t = make_normalized(r, 2 * dn, dn, kind);
       mpn_div_inverse inv{t.inv};
@@ -325,14 +333,16 @@ TEST(DivQ, SizeTable) {
   std::vector<SizePair> sizes;
   for (mp_size_t dn = 1; dn <= 5; ++dn)
     for (mp_size_t nn = dn; nn <= 12; ++nn) sizes.push_back({nn, dn});
-  // qn + 5 = dn exactly and around (qn = nn - dn + 1), the short-quotient
-  // window at qn + 1 = 2, 151/152; the full path at 152.
-  for (mp_size_t dn : Sizes{8, 40, 60, 151, 152, 153, 200}) {
-    for (mp_size_t qn : Sizes{1, 2, 3, dn - 6, dn - 5, dn - 4, dn, dn + 152}) {
+  // qn + DIV_Q_FUDGE = dn exactly and around (qn = nn - dn + 1), the
+  // short-quotient window at qn + 1 = 2 and around DIVAPPR_Q_DC_MIN; the
+  // full path around DIV_Q_DC_MIN.
+  const mp_size_t F = DIV_Q_FUDGE, A = DIVAPPR_Q_DC_MIN, Q = DIV_Q_DC_MIN;
+  for (mp_size_t dn : Sizes{8, 40, 60, Q - 1, Q, Q + 1, 200}) {
+    for (mp_size_t qn : Sizes{1, 2, 3, dn - F - 1, dn - F, dn - F + 1, dn, dn + Q}) {
       if (qn >= 1) sizes.push_back({dn + qn - 1, dn});
     }
   }
-  for (mp_size_t qn : Sizes{150, 151, 152}) sizes.push_back({qn + 400 - 1, 400});
+  for (mp_size_t qn : Sizes{A - 2, A - 1, A}) sizes.push_back({qn + 400 - 1, 400});
   for (SizePair sp : sizes) {
     for (DShape s : ALL_SHAPES) {
       Vec d = make_divisor(r, sp.dn, s);

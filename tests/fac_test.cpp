@@ -13,7 +13,7 @@
 // the exchange of k and n - k, k = 0 and 1).  Sieves and factor areas are
 // guarded by canary limbs.
 
-#include "div_helpers.h"
+#include "support/div_cases.h"
 #include "mpn/thresholds.h"
 #include "mpz/numtheory.h"
 #include "support/int_expr.h"

@@ -22,7 +22,7 @@
 // random multi-limb m; the primes whose only zero is the last term,
 // V((m + 1)/2), are pinned.
 
-#include "div_helpers.h"
+#include "support/div_cases.h"
 #include "mpn/fib.h"
 #include "support/int_expr.h"
 

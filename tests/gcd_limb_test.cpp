@@ -1,7 +1,7 @@
 // Single- and double-limb GCDs, the vector-by-limb GCD, the single-limb
 // extended Euclid, the Lehmer step and the single-limb matrix products.
 
-#include "gcd_test_util.h"
+#include "support/gcd_cases.h"
 #include "mpn/thresholds.h"
 
 #include <numeric>
@@ -93,7 +93,7 @@ TEST(Gcd1, AroundTheRemainderSwitch) {
       if (v == 0) v = 3;
       switch (i % 5) {
         case 0:  // v divides u
-          u = ref_mul(random_vec(r, std::max<mp_size_t>(1, n - 1)), Vec{v});
+          u = ref_mul_norm(random_vec(r, std::max<mp_size_t>(1, n - 1)), Vec{v});
           break;
         case 1:  // v a power of two: the common power of two only
           v = limb(1) << r.below(64);
@@ -105,7 +105,7 @@ TEST(Gcd1, AroundTheRemainderSwitch) {
         case 3:  // shared odd factor and shared twos
         {
           limb f = (r.next() >> 40) | 1;
-          u = ref_mul(u, Vec{f << 3});
+          u = ref_mul_norm(u, Vec{f << 3});
           v = (v | 1) * f << 2;
           if (v == 0) v = f;
           break;
@@ -137,12 +137,12 @@ TEST(Gcd1, MultiplesOnBothSidesOfTheSwitch) {
       // whose top limb may be zero.
       Vec k = random_vec(r, n - 1);
       k[0] |= 1;
-      Vec u = ref_mul(k, Vec{vodd});
+      Vec u = ref_mul_norm(k, Vec{vodd});
       u.resize(static_cast<size_t>(n), 0);
       int tu = static_cast<int>(r.below(5)), tv = static_cast<int>(r.below(5));
       limb v = vodd << tv;
       if (v >> tv != vodd) continue;  // twos pushed bits out of the limb
-      Vec us = ref_mul(u, Vec{limb(1) << tu});
+      Vec us = ref_mul_norm(u, Vec{limb(1) << tu});
       if (norm(us) > n) {  // the shift needs a limb more
         us = u;
         tu = 0;
@@ -321,8 +321,8 @@ TEST(Matrix1Products, CarriesAndSizes) {
     mp_size_t rn = mpn_matrix1_mul_vector(&M, r.data(), a.data(), b.data(), n);
     EXPECT_EQ(rn, n + 1);
     // r = X a + b, b' = (X - 1) a + b.
-    Vec ea = ref_add(ref_mul(Vec(a), Vec{X}), Vec(static_cast<size_t>(n), X));
-    Vec eb = ref_add(ref_mul(Vec(a), Vec{X - 1}), Vec(static_cast<size_t>(n), X));
+    Vec ea = ref_add(ref_mul_norm(Vec(a), Vec{X}), Vec(static_cast<size_t>(n), X));
+    Vec eb = ref_add(ref_mul_norm(Vec(a), Vec{X - 1}), Vec(static_cast<size_t>(n), X));
     EXPECT_EQ(ref_cmp(r, ea), 0);
     EXPECT_EQ(ref_cmp(b, eb), 0);
     // (r; b') = M^T (a; b), so the inverse of the transpose gives the

@@ -1,7 +1,7 @@
 // The subtract-and-divide step and mpn_gcd in all three regimes, at and
 // around each threshold, against known answers.
 
-#include "gcd_test_util.h"
+#include "support/gcd_cases.h"
 #include "mpn/thresholds.h"
 
 #include <cstdlib>
@@ -9,8 +9,6 @@
 using namespace gcdtest;
 
 namespace {
-
-bool long_tests() { return std::getenv("ZRV_LONG_TESTS") != nullptr; }
 
 // Records what the step reports.
 struct Record {
@@ -76,7 +74,7 @@ TEST(SubtractDivideStep, RespectsTheFloor) {
       mp_size_t an = s + 1 + static_cast<mp_size_t>(r.below(static_cast<uint64_t>(n - s)));
       a = random_vec(r, an);
       Vec qv = random_vec(r, n - an > 0 ? n - an : 1);
-      b = ref_add(ref_mul(a, qv), random_vec(r, 1 + static_cast<mp_size_t>(r.below(static_cast<uint64_t>(s)))));
+      b = ref_add(ref_mul_norm(a, qv), random_vec(r, 1 + static_cast<mp_size_t>(r.below(static_cast<uint64_t>(s)))));
       if (norm(b) > n) continue;
     }
     if (r.below(4) == 0) std::swap(a, b);
@@ -105,9 +103,9 @@ TEST(SubtractDivideStep, RespectsTheFloor) {
     Vec x = a, y = b;
     for (auto it = rec.quotients.rbegin(); it != rec.quotients.rend(); ++it) {
       if (it->second == 0)
-        y = ref_add(y, ref_mul(it->first, x));
+        y = ref_add(y, ref_mul_norm(it->first, x));
       else
-        x = ref_add(x, ref_mul(it->first, y));
+        x = ref_add(x, ref_mul_norm(it->first, y));
     }
     ASSERT_EQ(ref_cmp(x, A), 0) << hex(A) << " " << hex(B) << " s=" << s;
     ASSERT_EQ(ref_cmp(y, B), 0) << hex(A) << " " << hex(B) << " s=" << s;
@@ -133,7 +131,7 @@ void check_gcd(Rng &r, mp_size_t n, mp_size_t gl, int style, bool into_v) {
   coprime_pair(r, std::max<mp_size_t>(1, n - gl), style, p, q);
   Vec G = random_vec(r, gl);
   G[0] |= 1;
-  Vec A = ref_mul(G, p), B = q.empty() ? Vec{} : ref_mul(G, q);
+  Vec A = ref_mul_norm(G, p), B = q.empty() ? Vec{} : ref_mul_norm(G, q);
   if (B.empty()) return;
   if (r.coin()) std::swap(A, B);
   // mpn_gcd wants the longer operand first.
@@ -185,13 +183,13 @@ TEST(MpnGcd, UnbalancedAndDivisible) {
       // v divides u: v comes back unchanged.
       Vec v = random_vec(r, vn);
       v[0] |= 1;
-      Vec u = ref_mul(v, random_vec(r, extra));
+      Vec u = ref_mul_norm(v, random_vec(r, extra));
       Vec uc = u, vc = v, g(static_cast<size_t>(vn));
       mp_size_t gn = mpn_gcd(g.data(), uc.data(), norm(u), vc.data(), vn);
       ASSERT_EQ(gn, vn);
       ASSERT_EQ(ref_cmp(g, v), 0);
       // u = v * k + small: the first division leaves a short remainder.
-      u = ref_add(ref_mul(v, random_vec(r, extra)), Vec{2 * r.below(1000) + 1});
+      u = ref_add(ref_mul_norm(v, random_vec(r, extra)), Vec{2 * r.below(1000) + 1});
       uc = u;
       vc = v;
       gn = mpn_gcd(g.data(), uc.data(), norm(u), vc.data(), vn);

@@ -1,7 +1,7 @@
 // Extended GCD kernel: Lehmer form, half-GCD form around the switch, the
 // cofactor normalisation, and the internal check.
 
-#include "gcd_test_util.h"
+#include "support/gcd_cases.h"
 #include "mpn/thresholds.h"
 
 #include <cstdlib>
@@ -9,8 +9,6 @@
 using namespace gcdtest;
 
 namespace {
-
-bool long_tests() { return std::getenv("ZRV_LONG_TESTS") != nullptr; }
 
 // r = x mod m (m normalised, non-empty).
 Vec ref_mod(const Vec &x, const Vec &m) {
@@ -43,11 +41,11 @@ void check_gcdext(const Vec &A, const Vec &B, const Vec *expect_g = nullptr) {
   Vec S(u.p(), u.p() + sn);
   ASSERT_TRUE(sn == 0 || S.back() != 0);
   // S A = G (mod B), with the sign of S.
-  Vec SA = ref_mod(ref_mul(S, ref_mod(A, B)), B), Gm = ref_mod(G, B);
+  Vec SA = ref_mod(ref_mul_norm(S, ref_mod(A, B)), B), Gm = ref_mod(G, B);
   if (us < 0 && !is_zero(SA)) SA = ref_sub(B, SA);
   ASSERT_EQ(ref_cmp(SA, Gm), 0) << "an=" << an << " n=" << n << " usize=" << us;
   // |S| <= B / (2G), and S = 0 only when G = B.
-  Vec twoSG = ref_mul(ref_mul(S, G), Vec{2});
+  Vec twoSG = ref_mul_norm(ref_mul_norm(S, G), Vec{2});
   ASSERT_LE(ref_cmp(twoSG, B), 0) << "an=" << an << " n=" << n;
   ASSERT_EQ(sn == 0, ref_cmp(G, B) == 0);
 }
@@ -57,8 +55,8 @@ void known_pair(Rng &r, mp_size_t n, mp_size_t gl, int style, Vec &A, Vec &B, Ve
   Vec p, q;
   coprime_pair(r, std::max<mp_size_t>(1, n - gl), style, p, q);
   G = random_vec(r, gl);
-  A = ref_mul(G, p);
-  B = is_zero(q) ? G : ref_mul(G, q);
+  A = ref_mul_norm(G, p);
+  B = is_zero(q) ? G : ref_mul_norm(G, q);
   if (r.coin() && norm(A) == norm(B)) std::swap(A, B);
 }
 
@@ -84,9 +82,9 @@ TEST(Gcdext, SpecialOperands) {
     // A = B: G = B and S = 0.
     check_gcdext(B, B);
     // B divides A, A longer: G = B, S = 0.
-    check_gcdext(ref_mul(B, random_vec(r, 3)), B);
+    check_gcdext(ref_mul_norm(B, random_vec(r, 3)), B);
     // A = k B + 1 (one division, then a one-limb operand).
-    check_gcdext(ref_add(ref_mul(B, random_vec(r, 2)), Vec{1}), B);
+    check_gcdext(ref_add(ref_mul_norm(B, random_vec(r, 2)), Vec{1}), B);
     // A = B + small, same size: the half-GCD fails at once.
     Vec A = ref_add(B, Vec{r.next() >> 8});
     if (norm(A) == n) check_gcdext(A, B);

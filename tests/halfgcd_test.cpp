@@ -2,7 +2,7 @@
 // half-GCD and the reduction driver, at and around each threshold, with
 // canary-guarded scratch of exactly the advertised size.
 
-#include "gcd_test_util.h"
+#include "support/gcd_cases.h"
 #include "mpn/gcd.h"
 #include "mpn/thresholds.h"
 
@@ -11,8 +11,6 @@
 using namespace gcdtest;
 
 namespace {
-
-bool long_tests() { return std::getenv("ZRV_LONG_TESTS") != nullptr; }
 
 // A matrix with its own storage for an n-limb reduction.
 struct OwnedMatrix {
@@ -41,10 +39,10 @@ void check_matrix(const halfgcd_matrix &M, const Vec &A, const Vec &B, const Vec
   ASSERT_TRUE(zrv::normalize(M.p00, M.size) + zrv::normalize(M.p01, M.size) > 0);
   ASSERT_TRUE(norm(e[0][0]) == M.size || norm(e[0][1]) == M.size || norm(e[1][0]) == M.size ||
               norm(e[1][1]) == M.size);
-  Vec det0 = ref_mul(e[0][0], e[1][1]), det1 = ref_mul(e[0][1], e[1][0]);
+  Vec det0 = ref_mul_norm(e[0][0], e[1][1]), det1 = ref_mul_norm(e[0][1], e[1][0]);
   ASSERT_EQ(ref_cmp(det0, ref_add(det1, Vec{1})), 0);
-  ASSERT_EQ(ref_cmp(ref_add(ref_mul(e[0][0], a), ref_mul(e[0][1], b)), A), 0);
-  ASSERT_EQ(ref_cmp(ref_add(ref_mul(e[1][0], a), ref_mul(e[1][1], b)), B), 0);
+  ASSERT_EQ(ref_cmp(ref_add(ref_mul_norm(e[0][0], a), ref_mul_norm(e[0][1], b)), A), 0);
+  ASSERT_EQ(ref_cmp(ref_add(ref_mul_norm(e[1][0], a), ref_mul_norm(e[1][1], b)), B), 0);
 }
 
 // Random operand pairs for the half-GCD: independent, Fibonacci-like
@@ -67,8 +65,8 @@ void operand_pair(Rng &r, mp_size_t n, int kind, Vec &A, Vec &B) {
       Vec p, q;
       coprime_pair(r, n / 2 + 1, 2, p, q);
       Vec f = random_vec(r, n / 2);
-      A = ref_mul(f, p);
-      B = ref_mul(f, q);
+      A = ref_mul_norm(f, p);
+      B = ref_mul_norm(f, q);
       break;
     }
     case 3:
@@ -84,7 +82,7 @@ void operand_pair(Rng &r, mp_size_t n, int kind, Vec &A, Vec &B) {
       Vec Q = random_vec(r, n / 5);
       B.back() |= limb(1) << 63;  // Q B has exactly n limbs
       Q.back() |= limb(1) << 63;
-      A = ref_add(ref_mul(Q, B), random_vec(r, n / 2 + n / 16));
+      A = ref_add(ref_mul_norm(Q, B), random_vec(r, n / 2 + n / 16));
       if (kind == 6) std::swap(A, B);  // the matrix (1, 0; q, 1)
       break;
     }
@@ -159,10 +157,10 @@ TEST(Matrix2x2Mul, SevenProductsAgreeWithClassical) {
       mpn_matrix2x2_mul(rp[0], rp[1], rp[2], rp[3], rn, Mv[0].data(), Mv[1].data(), Mv[2].data(), Mv[3].data(),
                         mn, tp.p());
       ASSERT_TRUE(tp.intact() && e0.intact() && e1.intact() && e2.intact() && e3.intact()) << rn << " " << mn;
-      Vec want[4] = {ref_add(ref_mul(R[0], Mv[0]), ref_mul(R[1], Mv[2])),
-                     ref_add(ref_mul(R[0], Mv[1]), ref_mul(R[1], Mv[3])),
-                     ref_add(ref_mul(R[2], Mv[0]), ref_mul(R[3], Mv[2])),
-                     ref_add(ref_mul(R[2], Mv[1]), ref_mul(R[3], Mv[3]))};
+      Vec want[4] = {ref_add(ref_mul_norm(R[0], Mv[0]), ref_mul_norm(R[1], Mv[2])),
+                     ref_add(ref_mul_norm(R[0], Mv[1]), ref_mul_norm(R[1], Mv[3])),
+                     ref_add(ref_mul_norm(R[2], Mv[0]), ref_mul_norm(R[3], Mv[2])),
+                     ref_add(ref_mul_norm(R[2], Mv[1]), ref_mul_norm(R[3], Mv[3]))};
       for (int i = 0; i < 4; ++i)
         ASSERT_EQ(ref_cmp(Vec(rp[i], rp[i] + rn + mn + 1), want[i]), 0) << "entry " << i << " " << rn << "x" << mn;
     }
@@ -185,15 +183,15 @@ TEST(MatrixUpdates, QuotientsProductsAndAdjustment) {
     // det 1, the zero padding, and M (a; b) for a random pair.
     Vec a = random_vec(r, 2), b = random_vec(r, 2);
     Vec e00 = om.entry(0, 0), e01 = om.entry(0, 1), e10 = om.entry(1, 0), e11 = om.entry(1, 1);
-    Vec A = ref_add(ref_mul(e00, a), ref_mul(e01, b));
-    Vec B = ref_add(ref_mul(e10, a), ref_mul(e11, b));
+    Vec A = ref_add(ref_mul_norm(e00, a), ref_mul_norm(e01, b));
+    Vec B = ref_add(ref_mul_norm(e10, a), ref_mul_norm(e11, b));
     check_matrix(om.M, A, B, a, b);
     if (HasFatalFailure()) return;
     // A single-limb factor and a vector factor multiply in.
     halfgcd_matrix1 M1{3, 2, 1, 1};  // det 1
     Vec before[2][2] = {{e00, e01}, {e10, e11}};
     mpn_halfgcd_matrix_mul_1(&om.M, &M1, tp.data());
-    Vec want00 = ref_add(ref_mul(before[0][0], Vec{3}), ref_mul(before[0][1], Vec{1}));
+    Vec want00 = ref_add(ref_mul_norm(before[0][0], Vec{3}), ref_mul_norm(before[0][1], Vec{1}));
     ASSERT_EQ(ref_cmp(om.entry(0, 0), want00), 0);
     OwnedMatrix m2(n / 2);
     Vec q2 = random_vec(r, 1);
@@ -204,8 +202,8 @@ TEST(MatrixUpdates, QuotientsProductsAndAdjustment) {
     mpn_halfgcd_matrix_mul(&om.M, &m2.M, mtp.data());
     // M (1, q; 0, 1): column 1 gains q times column 0.
     ASSERT_EQ(ref_cmp(om.entry(0, 0), x00), 0);
-    ASSERT_EQ(ref_cmp(om.entry(0, 1), ref_add(x01, ref_mul(x00, q2))), 0);
-    ASSERT_EQ(ref_cmp(om.entry(1, 1), ref_add(x11, ref_mul(x10, q2))), 0);
+    ASSERT_EQ(ref_cmp(om.entry(0, 1), ref_add(x01, ref_mul_norm(x00, q2))), 0);
+    ASSERT_EQ(ref_cmp(om.entry(1, 1), ref_add(x11, ref_mul_norm(x10, q2))), 0);
     ASSERT_NE(om.entry(0, 0)[om.M.size - 1] | om.entry(0, 1)[om.M.size - 1] | om.entry(1, 0)[om.M.size - 1] |
                   om.entry(1, 1)[om.M.size - 1],
               0u);
@@ -298,7 +296,7 @@ void check_appr(Rng &r, mp_size_t n, int kind) {
   }
   // a' = p11 A - p01 B, b' = p00 B - p10 A.
   Vec e00 = om.entry(0, 0), e01 = om.entry(0, 1), e10 = om.entry(1, 0), e11 = om.entry(1, 1);
-  Vec x = ref_mul(e11, A), y = ref_mul(e01, B), z = ref_mul(e00, B), w = ref_mul(e10, A);
+  Vec x = ref_mul_norm(e11, A), y = ref_mul_norm(e01, B), z = ref_mul_norm(e00, B), w = ref_mul_norm(e10, A);
   ASSERT_GE(ref_cmp(x, y), 0) << "n=" << n << " kind=" << kind;
   ASSERT_GE(ref_cmp(z, w), 0) << "n=" << n << " kind=" << kind;
   Vec ra = ref_sub(x, y), rb = ref_sub(z, w);
@@ -352,18 +350,6 @@ TEST(HalfgcdReduce, BothBranches) {
       check_reduce(r, n, kind);
       if (HasFatalFailure()) return;
     }
-}
-
-TEST(HalfgcdItch, Formulas) {
-  EXPECT_EQ(mpn_halfgcd_itch(100), 100);
-  EXPECT_EQ(mpn_halfgcd_itch(101), 20 * 26 + 22 * 1 + 101);
-  EXPECT_EQ(mpn_halfgcd_itch(1000), 20 * 250 + 22 * 4 + 101);
-  EXPECT_EQ(mpn_halfgcd_appr_itch(103), 103);
-  EXPECT_EQ(mpn_halfgcd_appr_itch(104), 20 * 26 + 22 * 1 + 101);
-  EXPECT_EQ(mpn_matrix2x2_mul_itch(9, 20), 3 * 9 + 2 * 20);
-  EXPECT_EQ(mpn_matrix2x2_mul_itch(10, 20), 3 * 30 + 5);
-  EXPECT_EQ(mpn_halfgcd_reduce_itch(1678, 839), std::max(mpn_halfgcd_itch(839), mp_size_t(1678 + 839 - 1)));
-  EXPECT_EQ(mpn_halfgcd_reduce_itch(1679, 839), 2 * 840 + mpn_halfgcd_itch(840));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 // remainder forms N + Q D = R B^qn exactly, for the quotient-only forms
 // N + Q D = 0 modulo B^nn, with a reference product from mul_1/addmul_1.
 
-#include "div_helpers.h"
+#include "support/div_cases.h"
 #include "mpn/thresholds.h"
 
 #include <gtest/gtest.h>
@@ -110,9 +110,10 @@ TEST(HenselResidueLimb, Congruence) {
 
 TEST(InverseModBpow, Identity) {
   Rng r(502);
-  // Base case below 194 (schoolbook below 93), one Newton step from 194,
-  // two from 388.
-  for (mp_size_t n : Sizes{1, 2, 5, 92, 93, 150, 193, 194, 195, 387, 388, 389, 1000}) {
+  // Base case below BINVERT_NEWTON_MIN (schoolbook below HENSEL_Q_DC_MIN),
+  // one Newton step from BINVERT_NEWTON_MIN, two from twice that.
+  const mp_size_t B = BINVERT_NEWTON_MIN, Q = HENSEL_Q_DC_MIN;
+  for (mp_size_t n : Sizes{1, 2, 5, Q - 1, Q, 150, B - 1, B, B + 1, 2 * B - 1, 2 * B, 2 * B + 1, 1000}) {
     for (int shape = 0; shape < 4; ++shape) {
       Vec d = odd_divisor(r, n, shape);
       Guarded inv(static_cast<size_t>(n));
@@ -180,9 +181,11 @@ Vec hensel_dividend(Rng &r, mp_size_t nn, const Vec &d, int kind) {
 
 TEST(HenselQr, AllForms) {
   Rng r(503);
-  // Schoolbook/divide-and-conquer at 38/39 in dn and qn, recursion at 77/78.
-  for (mp_size_t dn : Sizes{1, 2, 3, 38, 39, 40, 77, 78, 100}) {
-    for (mp_size_t qn : Sizes{1, 2, 38, 39, 40, dn - 1, dn, dn + 1, 2 * dn + 3}) {
+  // Schoolbook/divide-and-conquer at HENSEL_QR_DC_MIN in dn and qn, the
+  // recursion at twice that.
+  const mp_size_t C = HENSEL_QR_DC_MIN;
+  for (mp_size_t dn : Sizes{1, 2, 3, C - 1, C, C + 1, 2 * C - 1, 2 * C, 100}) {
+    for (mp_size_t qn : Sizes{1, 2, C - 1, C, C + 1, dn - 1, dn, dn + 1, 2 * dn + 3}) {
       if (qn < 1) continue;
       for (int kind = 0; kind < 4; ++kind) {
         Vec d = odd_divisor(r, dn, kind + static_cast<int>(qn));
@@ -198,12 +201,14 @@ TEST(HenselQr, AllForms) {
 
 TEST(HenselQr, NewtonSizes) {
   Rng r(504);
-  // Blocks below and above the wrapped-product size 18, one or two halves
-  // (qn <= dn) and several blocks (qn > dn); the dispatcher's switch at
-  // dn = 807.
-  const std::pair<mp_size_t, mp_size_t> sizes[] = {{17, 40},   {35, 40},  {36, 40},  {40, 40}, {41, 40},
-                                                   {150, 40},  {37, 200}, {200, 200}, {650, 200},
-                                                   {39, 806}, {39, 807}, {900, 807}, {38, 807}};
+  // Blocks below and above the wrapped-product size WRAP_PRODUCT_MIN, one
+  // or two halves (qn <= dn) and several blocks (qn > dn); the
+  // dispatcher's switches at dn = HENSEL_QR_NEWTON_MIN and qn =
+  // HENSEL_QR_DC_MIN.
+  const mp_size_t W = WRAP_PRODUCT_MIN, N = HENSEL_QR_NEWTON_MIN, C = HENSEL_QR_DC_MIN;
+  const std::pair<mp_size_t, mp_size_t> sizes[] = {{W - 1, 40},  {2 * W - 1, 40}, {2 * W, 40},  {40, 40},  {41, 40},
+                                                   {150, 40},    {2 * W + 1, 200}, {200, 200}, {650, 200},
+                                                   {C, N - 1},   {C, N},           {900, N},    {C - 1, N}};
   for (auto [qn, dn] : sizes) {
     for (int kind = 0; kind < 4; ++kind) {
       Vec d = odd_divisor(r, dn, kind);
@@ -252,12 +257,14 @@ void run_q(QFn fn, const char *name, const Vec &n, const Vec &d) {
 
 TEST(HenselQ, AllForms) {
   Rng r(505);
-  // Quotient-only switches at 92/93 (and the finishing halves above it),
-  // divisors longer than the quotient, Newton blocks and halves.
+  // Quotient-only switches at HENSEL_Q_DC_MIN (and the finishing halves
+  // above it), divisors longer than the quotient, Newton blocks and halves
+  // from HENSEL_Q_NEWTON_MIN.
+  const mp_size_t Q = HENSEL_Q_DC_MIN, N = HENSEL_Q_NEWTON_MIN, W = WRAP_PRODUCT_MIN;
   const std::pair<mp_size_t, mp_size_t> sizes[] = {
-      {1, 1},    {1, 5},     {5, 1},     {7, 3},     {40, 39},   {92, 92},  {93, 93},  {94, 93},
-      {186, 93}, {200, 92},  {60, 150},  {300, 100}, {187, 187}, {400, 40}, {17, 40},  {36, 40},
-      {923, 923}, {924, 924}, {2000, 924}, {500, 2000}};
+      {1, 1},     {1, 5},     {5, 1},     {7, 3},          {40, 39},     {Q - 1, Q - 1}, {Q, Q},     {Q + 1, Q},
+      {2 * Q, Q}, {200, Q - 1}, {60, 150},  {300, 100},      {2 * Q + 1, 2 * Q + 1}, {400, 40}, {W - 1, 40}, {2 * W, 40},
+      {N - 1, N - 1}, {N, N}, {2000, N}, {500, 2000}};
   for (auto [nn, dn] : sizes) {
     for (int kind = 0; kind < 4; ++kind) {
       Vec d = odd_divisor(r, dn, kind);

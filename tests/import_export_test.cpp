@@ -2,7 +2,7 @@
 // over word sizes, orders, endiannesses, nails and alignments, and against
 // each other.
 
-#include "radix_ref.h"
+#include "support/radix_ref.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // thresholds against a reference built on integer division, with
 // canary-guarded operands and scratch.
 
-#include "gcd_test_util.h"
+#include "support/gcd_cases.h"
 #include "mpn/gcd.h"
 #include "mpn/jacobi.h"
 #include "mpn/thresholds.h"
@@ -271,7 +271,7 @@ void jacobi_operands(Rng &r, mp_size_t n, int shape, Vec &a, Vec &b) {
     coprime_pair(r, n, 2, a, b);
   } else {
     a = random_vec(r, n);
-    b = random_vec(r, n - static_cast<mp_size_t>(r.below(2)));
+    b = random_vec(r, std::max<mp_size_t>(1, n - static_cast<mp_size_t>(r.below(2))));
   }
   a.resize(std::max(a.size(), b.size()));
   b.resize(a.size());
@@ -279,8 +279,6 @@ void jacobi_operands(Rng &r, mp_size_t n, int shape, Vec &a, Vec &b) {
   if ((b[0] & 1) == 0) b[0] |= 1;
   if (r.coin()) std::swap(a, b);  // the odd one may be either
 }
-
-bool long_tests() { return std::getenv("ZRV_LONG_TESTS") != nullptr; }
 
 // mpn_jacobi_n at and around the Lehmer/half-GCD switch and the Jacobi
 // half-GCD's recursion, operands guarded by canaries.

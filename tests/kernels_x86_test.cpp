@@ -6,8 +6,8 @@
 // both sides of every destination.  Also: the entry points use the set the
 // processor and ZRV_FORCE_PORTABLE call for.
 
-#include "zrv-impl.h"
 #include "mpn/kernel_select.h"
+#include "support/limbs.h"
 
 #include <gtest/gtest.h>
 
@@ -36,61 +36,15 @@ constexpr Pattern kPatterns[] = {Pattern::Random, Pattern::Ones, Pattern::Zeros,
 // LowOne is 1 (with all-ones partners it makes carries ripple through every
 // limb); HighOne has only the top bit set.
 Vec make(mp_size_t n, Pattern p) {
-  Vec v(n, 0);
-  switch (p) {
-    case Pattern::Random:
-      for (auto &x : v) x = rng();
-      break;
-    case Pattern::Ones:
-      for (auto &x : v) x = ONES;
-      break;
-    case Pattern::Zeros:
-      break;
-    case Pattern::Runs: {
-      size_t bit = 0, total = 64 * size_t(n);
-      bool one = rng() & 1;
-      while (bit < total) {
-        size_t len = 1 + rng() % 200;
-        for (size_t k = bit; k < std::min(total, bit + len); ++k)
-          if (one) v[k / 64] |= limb(1) << (k % 64);
-        bit += len;
-        one = !one;
-      }
-      break;
-    }
-    case Pattern::LowOne:
-      v[0] = 1;
-      break;
-    case Pattern::HighOne:
-      v[n - 1] = limb(1) << 63;
-      break;
-  }
+  static constexpr zt::LimbShape SHAPE_OF[] = {zt::LimbShape::Uniform, zt::LimbShape::Ones,  zt::LimbShape::Zeros,
+                                               zt::LimbShape::Runs,    zt::LimbShape::Zeros, zt::LimbShape::TopBit};
+  Vec v = zt::random_limbs(rng, n, SHAPE_OF[static_cast<int>(p)]);
+  if (p == Pattern::LowOne && n > 0) v[0] = 1;
   return v;
 }
 
-std::string hex(const limb *p, mp_size_t n) {
-  std::string s;
-  char buf[24];
-  for (mp_size_t i = n; i-- > 0;) {
-    std::snprintf(buf, sizeof buf, "%016lx ", p[i]);
-    s += buf;
-  }
-  return s;
-}
-
-// A destination of n limbs with GUARD canary limbs on each side.
-struct Guarded {
-  Vec buf;
-  explicit Guarded(mp_size_t n, limb fill = CANARY) : buf(n + 2 * GUARD, CANARY) {
-    for (mp_size_t i = 0; i < n; ++i) buf[GUARD + i] = fill;
-  }
-  limb *p() { return buf.data() + GUARD; }
-  bool guards_intact() const {
-    for (mp_size_t i = 0; i < GUARD; ++i)
-      if (buf[i] != CANARY || buf[buf.size() - 1 - i] != CANARY) return false;
-    return true;
-  }
-};
+using zt::Guarded;
+using zt::hex;
 
 const kernel_set *x86() { return zrv::x86_bmi2_kernels(); }
 const kernel_set &port() { return zrv::portable_kernels; }
@@ -137,7 +91,7 @@ TEST(KernelsX86, AddSubAgainstPortable) {
           c = cin ? x86()->sub_nc(r.p(), u.data(), v.data(), n, cin) : x86()->sub_n(r.p(), u.data(), v.data(), n);
           ASSERT_EQ(c, ec) << "sub n=" << n << " u=" << hex(u.data(), n) << " v=" << hex(v.data(), n);
           ASSERT_EQ(r.buf, e.buf) << "sub n=" << n;
-          ASSERT_TRUE(r.guards_intact());
+          ASSERT_TRUE(r.intact());
         }
         // Exact overlap: rp == up and rp == vp.
         Vec e(n), w = u;
@@ -181,7 +135,7 @@ TEST(KernelsX86, SingleLimbProductsAgainstPortable) {
           ASSERT_EQ(x86()->submul_1(ra.p(), u.data(), n, v), port().submul_1(ea.p(), u.data(), n, v))
               << "submul_1 n=" << n << " u=" << hex(u.data(), n) << " a=" << hex(a.data(), n) << " v=" << v;
           ASSERT_EQ(ra.buf, ea.buf) << "submul_1 n=" << n;
-          ASSERT_TRUE(r.guards_intact() && ra.guards_intact());
+          ASSERT_TRUE(r.intact() && ra.intact());
           // Exact overlap rp == up.
           Vec w = u, ew(n);
           limb ec = port().mul_1(ew.data(), u.data(), n, v);

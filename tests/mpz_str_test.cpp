@@ -3,7 +3,7 @@
 // mpz_out_str on streams, mpz_sizeinbase, and round trips in every base.
 
 #include "mpn/radix.h"
-#include "radix_ref.h"
+#include "support/radix_ref.h"
 
 #include <gtest/gtest.h>
 

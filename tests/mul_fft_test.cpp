@@ -9,13 +9,11 @@
 // Slow sweeps run in full only with ZRV_LONG_TESTS=1; otherwise a fixed
 // slice of them runs.
 
-#include "zrv-impl.h"
 #include "mpn/mul.h"
+#include "support/limbs.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -26,12 +24,9 @@ using Vec = std::vector<mp_limb_t>;
 constexpr mp_limb_t ONES = ~mp_limb_t(0);
 constexpr mp_limb_t CANARY = 0x5ca1ab1e0ddba11ULL;
 
-inline size_t sz(mp_size_t n) { return static_cast<size_t>(n); }
+using zt::sz;
 
-bool long_tests() {
-  const char *e = std::getenv("ZRV_LONG_TESTS");
-  return e != nullptr && e[0] == '1';
-}
+using zt::long_tests;
 
 // Every item in the long run; every stride-th one (from a fixed offset)
 // otherwise, so CI covers a slice of each sweep.
@@ -46,43 +41,17 @@ std::vector<T> slice(const std::vector<T> &all, size_t stride) {
 enum Fill { RANDOM, ALL_ONES, BIT_RUNS };
 const char *fill_name(Fill f) { return f == RANDOM ? "random" : f == ALL_ONES ? "ones" : "runs"; }
 
-// n limbs: uniform, all ones, or runs of ones and zeros with lengths from
-// one bit to a few hundred limbs.
+// n limbs (top limb non-zero): uniform, all ones, or runs of ones and
+// zeros with lengths from one bit to a few hundred limbs.
 Vec make(mp_size_t n, Fill f, std::mt19937_64 &rng) {
-  Vec v(sz(n), 0);
-  if (f == RANDOM) {
-    for (auto &x : v) x = rng();
-  } else if (f == ALL_ONES) {
-    for (auto &x : v) x = ONES;
-  } else {
-    const mp_bitcnt_t bits = mp_bitcnt_t(n) * 64;
-    mp_bitcnt_t pos = 0;
-    bool one = rng() & 1;
-    while (pos < bits) {
-      mp_bitcnt_t len = 1 + rng() % (rng() % 4 == 0 ? 64 * 300 : 200);
-      if (one)
-        for (mp_bitcnt_t i = pos; i < std::min(bits, pos + len); ++i) v[i / 64] |= mp_limb_t(1) << (i % 64);
-      pos += len;
-      one = !one;
-    }
-  }
+  static constexpr zt::LimbShape SHAPE_OF[] = {zt::LimbShape::Uniform, zt::LimbShape::Ones, zt::LimbShape::LongRuns};
+  Vec v = zt::random_limbs(rng, n, SHAPE_OF[f]);
   if (n > 0 && v[sz(n) - 1] == 0) v[sz(n) - 1] = 1;  // keep the stated length
   return v;
 }
 
-std::string hex(const mp_limb_t *p, mp_size_t n) {
-  char b[40];
-  if (n > 6) {
-    std::snprintf(b, sizeof b, "(%ld limbs)", n);
-    return b;
-  }
-  std::string s = "0x";
-  for (mp_size_t i = n; i-- > 0;) {
-    std::snprintf(b, sizeof b, "%016lx", p[i]);
-    s += b;
-  }
-  return s;
-}
+// Operands in failure messages: the top six limbs.
+std::string hex(const mp_limb_t *p, mp_size_t n) { return zt::hex(p, n, 6); }
 
 // Index of the first differing limb, or -1.
 mp_size_t first_diff(const mp_limb_t *x, const mp_limb_t *y, mp_size_t n) {
@@ -95,18 +64,18 @@ mp_size_t first_diff(const mp_limb_t *x, const mp_limb_t *y, mp_size_t n) {
 // References.
 
 // Full product with the Toom products only: mpn_mul stays in its Toom range
-// while 3·bn < 3200; larger operands go through the 8-way Toom product in
-// balanced blocks.
+// while 3·bn < MUL_FFT_MIN; larger operands go through the 8-way Toom
+// product in balanced blocks.
 void ref_mul(mp_ptr r, mp_srcptr a, mp_size_t an, mp_srcptr b, mp_size_t bn) {
   if (an < bn) {
     std::swap(a, b);
     std::swap(an, bn);
   }
-  if (3 * bn < 3200) {
+  if (3 * bn < MUL_FFT_MIN) {
     mpn_mul(r, a, an, b, bn);
     return;
   }
-  Vec scratch(sz((((2 * bn / 14) * 120 + 120) >> 3) + 414));
+  Vec scratch(sz(zrv::mul_toom8_scratch(bn, bn)));
   Vec t(sz(2 * bn));
   mpn_zero(r, an + bn);
   mp_size_t done = 0;
@@ -123,11 +92,11 @@ void ref_mul(mp_ptr r, mp_srcptr a, mp_size_t an, mp_srcptr b, mp_size_t bn) {
 }
 
 void ref_sqr(mp_ptr r, mp_srcptr a, mp_size_t n) {
-  if (n < 2688) {
+  if (n < SQR_FFT_MIN) {
     mpn_sqr(r, a, n);
     return;
   }
-  Vec scratch(sz((15 * n >> 3) + 426));
+  Vec scratch(sz(zrv::sqr_toom8_scratch(n)));
   mpn_sqr_toom8(r, a, n, scratch.data());
 }
 
@@ -326,45 +295,11 @@ TEST(FermatArith, ReduceEveryLength) {
 // ---------------------------------------------------------------------------
 // Size selection.
 
-TEST(FftSizes, WrapSizeExamples) {
-  const std::pair<mp_size_t, mp_size_t> mul[] = {{1, 1},     {9, 9},     {10, 10},   {11, 12},
-                                                  {36, 36},   {37, 40},   {72, 72},   {73, 80},
-                                                  {630, 632}, {631, 640}, {632, 640}, {633, 640}};
-  for (auto [rn, m] : mul) EXPECT_EQ(mpn_mul_wrap_size(rn), m) << rn;
-  const std::pair<mp_size_t, mp_size_t> sqr[] = {{10, 10}, {11, 12}, {40, 40}, {41, 44},
-                                                  {80, 80}, {81, 88}, {542, 544}, {544, 576}};
-  for (auto [rn, m] : sqr) EXPECT_EQ(mpn_sqr_wrap_size(rn), m) << rn;
-}
-
 TEST(FftSizes, NextSize) {
   EXPECT_EQ(mpn_fft_next_size(316, 5), 320);
   EXPECT_EQ(mpn_fft_next_size(320, 5), 320);
   EXPECT_EQ(mpn_fft_next_size(1, 10), 1024);
   EXPECT_EQ(mpn_fft_next_size(4097, 12), 8192);
-}
-
-TEST(FftSizes, ChooseKFirstRowsAndLargeSizes) {
-  struct Band {
-    mp_size_t from, to;
-    int k;
-  };
-  const Band mul[] = {{316, 416, 5}, {417, 448, 6}, {449, 480, 5}, {481, 832, 6}, {833, 896, 7}};
-  for (auto b : mul)
-    for (mp_size_t n : {b.from, b.to}) EXPECT_EQ(mpn_fft_choose_k(n, 0), b.k) << n;
-  const Band sqr[] = {{272, 416, 5}, {417, 448, 6},   {449, 480, 5},  {481, 512, 6},
-                      {513, 544, 5}, {545, 1088, 6}, {1089, 2176, 7}};
-  for (auto b : sqr)
-    for (mp_size_t n : {b.from, b.to}) EXPECT_EQ(mpn_fft_choose_k(n, 1), b.k) << n;
-  for (int sqr = 0; sqr <= 1; ++sqr) {
-    for (mp_size_t n = 316; n <= 457728; n += 97) {
-      int k = mpn_fft_choose_k(n, sqr);
-      ASSERT_TRUE(k >= 5 && k <= 12) << n;
-    }
-    EXPECT_EQ(mpn_fft_choose_k(457729, sqr), 13);
-    EXPECT_EQ(mpn_fft_choose_k(mp_size_t(1) << 26, sqr), 13);
-    EXPECT_EQ(mpn_fft_choose_k((mp_size_t(1) << 26) + 1, sqr), 14);
-    EXPECT_EQ(mpn_fft_choose_k(mp_size_t(1) << 46, sqr), 23);
-  }
 }
 
 // ---------------------------------------------------------------------------
@@ -396,7 +331,8 @@ void check_mul_mod(mp_size_t pl, int k, mp_size_t an, mp_size_t bn, Fill f, bool
 TEST(FftMulMod, AgainstReducedProduct) {
   std::mt19937_64 rng(21);
   // Deep transforms of one-limb pieces, mid-size ones, and sizes whose
-  // pointwise products recurse (n' >= 316, or 272 for squares).
+  // pointwise products recurse (n' >= MUL_FERMAT_FFT_MIN, or
+  // SQR_FERMAT_FFT_MIN for squares).
   const ModCase cases[] = {{16, 4}, {64, 6}, {320, 5}, {1024, 7}, {2048, 10}, {4096, 5}, {8192, 5}, {8192, 6}};
   for (auto c : cases) {
     const mp_size_t pl = c.pl;
@@ -431,6 +367,24 @@ TEST(FftMulMod, MinusOneOperands) {
     mpn_copyi(sum.data(), op.data(), pl + 1);
     mpn_add(sum.data(), sum.data(), pl + 2, x.data(), pl);
     EXPECT_TRUE(mpn_zero_p(ref_mod_fermat(sum.data(), pl + 2, pl).data(), pl + 1));
+  }
+}
+
+// The depth mpn_fft_choose_k picks gives a correct product (and square)
+// modulo B^pl + 1 at the size mpn_fft_next_size rounds to, across the
+// first rows of its tables.
+TEST(FftMulMod, ChosenDepthsWork) {
+  std::mt19937_64 rng(23);
+  for (int sqr = 0; sqr <= 1; ++sqr) {
+    const mp_size_t first = sqr ? SQR_FERMAT_FFT_MIN : MUL_FERMAT_FFT_MIN;
+    for (mp_size_t n = first; n <= 2400; n += 61 + n / 8) {
+      const int k = mpn_fft_choose_k(n, sqr);
+      const mp_size_t pl = mpn_fft_next_size(n, k);
+      ASSERT_GE(k, FFT_FIRST_K) << n;
+      ASSERT_GE(pl, n);
+      check_mul_mod(pl, k, pl, sqr ? 0 : pl - pl / 3, RANDOM, sqr != 0, rng);
+      if (::testing::Test::HasFatalFailure()) return;
+    }
   }
 }
 
@@ -471,6 +425,26 @@ void check_wrap(mp_size_t rn, mp_size_t an, mp_size_t bn, Fill f, bool square, s
   ASSERT_EQ(first_diff(got.data(), want.data(), rn), -1) << "a=" << hex(a.data(), an) << " b=" << hex(b.data(), bn);
 }
 
+// The wrapping sizes: a product of rn limbs taken modulo B^m - 1 with
+// m = mpn_mul_wrap_size(rn) (or the square's size) does not wrap, on every
+// rn through the alignment steps and at sizes whose halves take the FFT.
+TEST(MulWrap, SizesHoldTheProduct) {
+  std::mt19937_64 rng(33);
+  std::vector<mp_size_t> sizes;
+  for (mp_size_t rn = 2; rn <= SQR_WRAP_ALIGN8_MIN + 8; ++rn) sizes.push_back(rn);
+  for (mp_size_t rn : {2 * MUL_FERMAT_FFT_MIN - 2, 2 * MUL_FERMAT_FFT_MIN - 1, 2 * MUL_FERMAT_FFT_MIN,
+                       2 * SQR_FERMAT_FFT_MIN - 1, 2 * SQR_FERMAT_FFT_MIN, mp_size_t(2000), mp_size_t(5001)})
+    sizes.push_back(rn);
+  for (mp_size_t rn : sizes) {
+    const mp_size_t m = mpn_mul_wrap_size(rn), s = mpn_sqr_wrap_size(rn);
+    ASSERT_GE(m, rn);
+    ASSERT_GE(s, rn);
+    check_wrap(m, rn - rn / 2, rn / 2, RANDOM, false, rng);
+    check_wrap(s, rn / 2, 0, ALL_ONES, true, rng);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
 TEST(MulWrap, SmallSizesEveryShape) {
   std::mt19937_64 rng(31);
   for (mp_size_t rn = 1; rn <= 90; ++rn)
@@ -490,9 +464,10 @@ TEST(MulWrap, SmallSizesEveryShape) {
 
 TEST(MulWrap, FftSizes) {
   std::mt19937_64 rng(32);
-  // Around the first FFT half size (316) and at sizes whose Fermat half
+  // Around the first FFT half size and at sizes whose Fermat half
   // takes the FFT at several depths, with both, one and no operand folded.
-  std::vector<mp_size_t> sizes = {630, 632, 640, 1000, 2000, 4000, 7000, 12000};
+  const mp_size_t h = 2 * MUL_FERMAT_FFT_MIN;
+  std::vector<mp_size_t> sizes = {h - 2, h, h + 8, 1000, 2000, 4000, 7000, 12000};
   for (mp_size_t want : sizes) {
     const mp_size_t rn = mpn_mul_wrap_size(want);
     for (Fill f : {RANDOM, ALL_ONES, BIT_RUNS}) {
@@ -585,8 +560,10 @@ void check_product(mp_size_t an, mp_size_t bn, Fill f, bool square, std::mt19937
 TEST(FftProduct, AroundThresholds) {
   std::mt19937_64 rng(51);
   for (Fill f : {RANDOM, ALL_ONES, BIT_RUNS}) {
-    for (mp_size_t n : {3199, 3200, 3201, 6252, 6253}) check_product(n, n, f, false, rng);
-    for (mp_size_t n : {2687, 2688, 2689, 5239, 5240}) check_product(n, 0, f, true, rng);
+    for (mp_size_t n : {MUL_FFT_MIN - 1, MUL_FFT_MIN, MUL_FFT_MIN + 1, MUL_LOW_FFT_MIN - 1, MUL_LOW_FFT_MIN})
+      check_product(n, n, f, false, rng);
+    for (mp_size_t n : {SQR_FFT_MIN - 1, SQR_FFT_MIN, SQR_FFT_MIN + 1, SQR_LOW_FFT_MIN - 1, SQR_LOW_FFT_MIN})
+      check_product(n, 0, f, true, rng);
   }
 }
 
@@ -614,7 +591,7 @@ TEST(FftProduct, SpreadOfSizes) {
 TEST(FftEntryPoints, SwitchPoints) {
   std::mt19937_64 rng(61);
   for (Fill f : {RANDOM, ALL_ONES, BIT_RUNS}) {
-    for (mp_size_t n : {3199, 3200}) {
+    for (mp_size_t n : {MUL_FFT_MIN - 1, MUL_FFT_MIN}) {
       Vec a = make(n, f, rng), b = make(n, f, rng), r(sz(2 * n)), want(sz(2 * n));
       ref_mul(want.data(), a.data(), n, b.data(), n);
       mpn_mul_balanced(r.data(), a.data(), b.data(), n);
@@ -622,27 +599,31 @@ TEST(FftEntryPoints, SwitchPoints) {
       EXPECT_EQ(mpn_mul(r.data(), a.data(), n, b.data(), n), want[sz(2 * n - 1)]);
       EXPECT_EQ(first_diff(r.data(), want.data(), 2 * n), -1) << "mul " << n;
     }
-    // Unbalanced: (un + vn)/2 and 3·vn both reach 3200 only on the FFT side.
-    for (auto [un, vn] : {std::pair<mp_size_t, mp_size_t>{5333, 1066}, {5334, 1067}, {3201, 3199}, {5000, 1400}}) {
+    // Unbalanced: (un + vn)/2 and 3·vn both reach MUL_FFT_MIN only on the
+    // FFT side.
+    const mp_size_t F = MUL_FFT_MIN, v3 = (MUL_FFT_MIN + 2) / 3;  // the least vn with 3vn >= F
+    const std::pair<mp_size_t, mp_size_t> unbalanced[] = {{2 * F - v3 + 1, v3 - 1}, {2 * F - v3, v3}, {F + 1, F - 1},
+                                                          {5000, 1400}};
+    for (auto [un, vn] : unbalanced) {
       Vec a = make(un, f, rng), b = make(vn, f, rng), r(sz(un + vn)), want(sz(un + vn));
       ref_mul(want.data(), a.data(), un, b.data(), vn);
       mpn_mul(r.data(), a.data(), un, b.data(), vn);
       EXPECT_EQ(first_diff(r.data(), want.data(), un + vn), -1) << un << "x" << vn;
     }
-    for (mp_size_t n : {2687, 2688}) {
+    for (mp_size_t n : {SQR_FFT_MIN - 1, SQR_FFT_MIN}) {
       Vec a = make(n, f, rng), r(sz(2 * n)), want(sz(2 * n));
       ref_sqr(want.data(), a.data(), n);
       mpn_sqr(r.data(), a.data(), n);
       EXPECT_EQ(first_diff(r.data(), want.data(), 2 * n), -1) << "sqr " << n;
     }
-    for (mp_size_t n : {6252, 6253}) {
+    for (mp_size_t n : {MUL_LOW_FFT_MIN - 1, MUL_LOW_FFT_MIN}) {
       Vec a = make(n, f, rng), b = make(n, f, rng), r(sz(n + 1), CANARY), want(sz(2 * n));
       ref_mul(want.data(), a.data(), n, b.data(), n);
       mpn_mul_low(r.data(), a.data(), b.data(), n);
       EXPECT_EQ(first_diff(r.data(), want.data(), n), -1) << "mul_low " << n;
       EXPECT_EQ(r[sz(n)], CANARY);
     }
-    for (mp_size_t n : {5239, 5240}) {
+    for (mp_size_t n : {SQR_LOW_FFT_MIN - 1, SQR_LOW_FFT_MIN}) {
       Vec a = make(n, f, rng), r(sz(n + 1), CANARY), want(sz(2 * n));
       ref_sqr(want.data(), a.data(), n);
       mpn_sqr_low(r.data(), a.data(), n);

@@ -6,22 +6,20 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "mpn/mul.h"
-#include "zrv-impl.h"
+#include "support/limbs.h"
 
 using zrv::limb;
 using Vec = std::vector<limb>;
 
 namespace {
 
-constexpr limb CANARY = 0x5A5AC3C3DEADBEEFull;
-constexpr int NCANARY = 8;
+using zt::Guarded;
+using zt::ref_mul;
 
 std::mt19937_64 &rng() {
   static std::mt19937_64 g(20240611);
@@ -29,87 +27,14 @@ std::mt19937_64 &rng() {
 }
 
 enum Kind { RANDOM, RUNS, ONES, SPARSE };
-const char *kind_name(Kind k) {
-  switch (k) {
-    case RANDOM: return "random";
-    case RUNS: return "runs";
-    case ONES: return "ones";
-    default: return "sparse";
-  }
-}
+constexpr zt::LimbShape SHAPE_OF[] = {zt::LimbShape::Uniform, zt::LimbShape::Runs, zt::LimbShape::Ones, zt::LimbShape::Sparse};
+const char *kind_name(Kind k) { return zt::limb_shape_name(SHAPE_OF[k]); }
 
-// n limbs; the top limb is non-zero for every kind.
-Vec operand(mp_size_t n, Kind kind) {
-  Vec v(n, 0);
-  auto &g = rng();
-  switch (kind) {
-    case RANDOM:
-      for (auto &x : v) x = g();
-      break;
-    case RUNS: {
-      // Runs of 1..300 equal bits, alternating, starting at random.
-      bool one = g() & 1;
-      mp_size_t bits = 64 * n, pos = 0;
-      while (pos < bits) {
-        mp_size_t run = 1 + g() % 300;
-        if (one)
-          for (mp_size_t b = pos; b < std::min(bits, pos + run); ++b) v[b / 64] |= limb(1) << (b % 64);
-        pos += run;
-        one = !one;
-      }
-      break;
-    }
-    case ONES:
-      for (auto &x : v) x = ~limb(0);
-      break;
-    case SPARSE:
-      for (auto &x : v) x = (g() % 7 == 0) ? g() : 0;
-      break;
-  }
-  if (v[n - 1] == 0) v[n - 1] = 1 + (g() >> 1);
-  return v;
-}
+// n limbs of the kind; the top limb is non-zero.
+Vec operand(mp_size_t n, Kind kind) { return zt::random_top(rng(), n, SHAPE_OF[kind]); }
 
-// Plain quadratic reference, independent of the library.
-Vec ref_mul(const Vec &u, const Vec &v) {
-  Vec r(u.size() + v.size(), 0);
-  for (size_t j = 0; j < v.size(); ++j) {
-    limb c = 0;
-    for (size_t i = 0; i < u.size(); ++i) {
-      zrv::u128 p = zrv::u128(u[i]) * v[j] + r[i + j] + c;
-      r[i + j] = limb(p);
-      c = limb(p >> 64);
-    }
-    r[u.size() + j] = c;
-  }
-  return r;
-}
-
-std::string hex(const Vec &v, size_t max = 6) {
-  std::string s;
-  char b[24];
-  for (size_t i = v.size(); i-- > 0 && v.size() - i <= max;) {
-    std::snprintf(b, sizeof b, "%016lx ", v[i]);
-    s += b;
-  }
-  return s + (v.size() > max ? "..." : "");
-}
-
-// Destination with canaries after it.
-struct Guarded {
-  Vec buf;
-  mp_size_t n;
-  explicit Guarded(mp_size_t n_) : buf(n_ + NCANARY, CANARY), n(n_) {
-    for (mp_size_t i = 0; i < n; ++i) buf[i] = 0xBADC0FFEE0DDF00Dull * (i + 1);
-  }
-  mp_ptr p() { return buf.data(); }
-  Vec value() const { return Vec(buf.begin(), buf.begin() + n); }
-  bool intact() const {
-    for (int i = 0; i < NCANARY; ++i)
-      if (buf[n + i] != CANARY) return false;
-    return true;
-  }
-};
+// The top six limbs in hex, for failure messages.
+std::string hex(const Vec &v) { return zt::hex(v, 6); }
 
 void check_mul(mp_size_t un, mp_size_t vn, Kind ku, Kind kv) {
   Vec u = operand(un, ku), v = operand(vn, kv);
@@ -244,32 +169,65 @@ TEST(Schoolbook, DiagDoubleSeparateTriangle) {
 
 // ---------------------------------------------------------------- entry points
 
-// (un, vn) pairs at every boundary of mpn_mul's decision list; each is run
-// with random, run-structured, all-ones and sparse operands.
+using Sizes = std::initializer_list<mp_size_t>;
+
+struct P {
+  mp_size_t un, vn;
+};
+
+// t - 1, t and t + 1 for each threshold t.
+std::vector<mp_size_t> around(std::initializer_list<mp_size_t> ts) {
+  std::vector<mp_size_t> v;
+  for (mp_size_t t : ts)
+    for (mp_size_t n : {t - 1, t, t + 1})
+      if (n >= 1) v.push_back(n);
+  return v;
+}
+
+// (un, vn) on both sides of the size-ratio switch q un < p vn, for each vn.
+void add_ratio(std::vector<P> &pairs, int p, int q, const std::vector<mp_size_t> &vns) {
+  for (mp_size_t vn : vns) {
+    mp_size_t b = (p * vn + q - 1) / q;  // the least un with q un >= p vn
+    for (mp_size_t un : {b - 1, b, b + 1})
+      if (un >= vn) pairs.push_back({un, vn});
+  }
+}
+
+// (un, vn) pairs at every boundary of mpn_mul's decision list, all taken
+// from the threshold constants: the balanced thresholds, the schoolbook
+// chunks, the size-ratio switches of the 2-piece range (un/vn = 5/4, 7/4
+// and the 3vn chunk loop) and of the 3-piece range (7/6, 3/2, 7/4, 11/6 and
+// the 5/2 chunk loop) with vn around every threshold that changes a
+// variant, and the 3un + 12 = 4vn switch to the 4-, 6- and 8-way products.
+std::vector<P> mul_boundary_pairs() {
+  std::vector<P> pairs = {{1, 1}, {2, 1}};
+  for (mp_size_t n : around({MUL_KARATSUBA_MIN, MUL_TOOM3_MIN, MUL_TOOM4_MIN, MUL_TOOM6_MIN, MUL_TOOM8_MIN}))
+    pairs.push_back({n, n});
+  const mp_size_t k = MUL_KARATSUBA_MIN - 1, c = MUL_SCHOOLBOOK_CHUNK;
+  for (mp_size_t un : around({c, 2 * c, 3 * c}))
+    for (mp_size_t vn : {mp_size_t(1), mp_size_t(2), k}) pairs.push_back({un, vn});
+  pairs.push_back({2 * c + k, k});  // the last chunk shorter than vn
+  const std::vector<mp_size_t> v2 = {MUL_KARATSUBA_MIN, MUL_KARATSUBA_MIN + 6, MUL_TOOM3_MIN - 1};
+  add_ratio(pairs, 5, 4, v2);
+  add_ratio(pairs, 7, 4, v2);
+  add_ratio(pairs, 3, 1, v2);
+  add_ratio(pairs, 5, 1, v2);  // two chunks
+  std::vector<mp_size_t> v3 = around({MUL_TOOM5X3_OVER_3X2_MIN, MUL_TOOM6X3_MIN, MUL_TOOM4X3_MIN,
+                                      MUL_TOOM5X3_OVER_4X2_MIN, MUL_TOOM4_MIN});
+  v3.push_back(MUL_TOOM3_MIN);
+  const std::pair<int, int> ratios3[] = {{7, 6}, {3, 2}, {7, 4}, {11, 6}, {5, 2}, {5, 1}};
+  for (auto [p, q] : ratios3) add_ratio(pairs, p, q, v3);
+  for (mp_size_t vn : around({MUL_TOOM4_MIN, MUL_TOOM6_MIN, MUL_TOOM8_MIN})) {
+    mp_size_t b = (4 * vn - 12 + 2) / 3;  // the least un with 3un + 12 >= 4vn
+    for (mp_size_t un : {b - 1, b, b + 1})
+      if (un >= vn) pairs.push_back({un, vn});
+  }
+  pairs.push_back({4 * MUL_TOOM8_MIN, 3 * MUL_TOOM8_MIN});
+  return pairs;
+}
+
 TEST(Mul, Boundaries) {
-  struct P { mp_size_t un, vn; };
-  const P pairs[] = {
-      {1, 1}, {2, 1}, {13, 13}, {14, 14}, {13, 7}, {14, 13}, {15, 14}, {48, 48}, {49, 49},
-      {81, 81}, {82, 82}, {172, 172}, {173, 173}, {235, 235}, {236, 236},
-      // short v: plain and chunked schoolbook, remainder shorter than vn
-      {10000, 1}, {501, 13}, {1001, 13}, {500, 13}, {1000, 13}, {1500, 7}, {1013, 13}, {600, 2},
-      // 2-piece range: 4un = 5vn, 4un = 7vn, the 3vn chunk loop
-      {25, 20}, {24, 20}, {26, 20}, {35, 20}, {34, 20}, {36, 20}, {59, 20}, {60, 20}, {61, 20},
-      {100, 20}, {147, 48}, {143, 48}, {144, 48}, {200, 14}, {97, 48},
-      // 3-piece range ratio boundaries for vn around 76, 80, 81
-      {84, 72}, {83, 72}, {91, 78}, {90, 78}, {98, 84}, {97, 84},          // 6un = 7vn
-      {111, 74}, {112, 74}, {114, 76}, {113, 76}, {120, 80}, {119, 80}, {123, 82}, {122, 82},  // 2un = 3vn
-      {133, 76}, {132, 76}, {140, 80}, {139, 80}, {147, 84}, {146, 84},    // 4un = 7vn
-      {132, 72}, {131, 72}, {143, 78}, {142, 78}, {154, 84}, {153, 84},    // 6un = 11vn
-      {95, 76}, {100, 80}, {99, 80}, {121, 81}, {122, 81}, {95, 81},
-      {130, 75}, {131, 76}, {138, 79}, {139, 80}, {141, 81}, {150, 80}, {190, 79}, {190, 80},
-      // 3-piece chunk loop: 2un = 5vn
-      {150, 60}, {149, 60}, {151, 60}, {300, 60}, {420, 81}, {1000, 90}, {555, 79},
-      // 4-way / 6-way / 8-way around 3un + 12 = 4vn
-      {115, 90}, {116, 90}, {100, 90}, {172, 130}, {262, 200}, {263, 200}, {230, 173},
-      {395, 300}, {396, 300}, {310, 236}, {1000, 900}, {2000, 1800},
-  };
-  for (const P &p : pairs)
+  for (const P &p : mul_boundary_pairs())
     for (Kind k : ALL_KINDS) {
       check_mul(p.un, p.vn, k, k);
       if (::testing::Test::HasFatalFailure()) return;
@@ -278,12 +236,13 @@ TEST(Mul, Boundaries) {
   check_mul(700, 350, ONES, RUNS);
 }
 
-// The largest boundaries: Toom/FFT switch of the balanced product, the
-// Toom/FFT switch of mpn_mul, and its FFT chunk loop.
+// The largest boundaries: the Toom/FFT switch of the balanced product, the
+// two conditions of mpn_mul's FFT range ((un + vn)/2 and 3vn against
+// MUL_FFT_MIN), and its FFT chunk loop from un = 8vn.
 TEST(Mul, LargeBoundaries) {
-  struct P { mp_size_t un, vn; };
-  const P pairs[] = {{3199, 3199}, {3200, 3200}, {5332, 1067}, {5333, 1067}, {4000, 1066},
-                     {8535, 1067}, {8536, 1067}, {12000, 1100}};
+  const mp_size_t f = MUL_FFT_MIN, v3 = (MUL_FFT_MIN + 2) / 3;  // the least vn with 3vn >= MUL_FFT_MIN
+  const P pairs[] = {{f - 1, f - 1}, {f, f},         {2 * f - v3 - 1, v3}, {2 * f - v3, v3}, {2 * f, v3 - 1},
+                     {8 * v3 - 1, v3}, {8 * v3, v3}, {12 * v3, v3 + 33}};
   for (const P &p : pairs)
     for (Kind k : {RANDOM, ONES}) {
       check_mul(p.un, p.vn, k, k);
@@ -313,18 +272,22 @@ TEST(Mul, TopLimbMayBeZero) {
 }
 
 TEST(Sqr, Boundaries) {
-  const mp_size_t sizes[] = {1, 2, 17, 18, 19, 66, 67, 68, 165, 166, 221, 222, 332, 333, 500, 1000};
+  std::vector<mp_size_t> sizes =
+      around({2, SQR_KARATSUBA_MIN, SQR_TOOM3_MIN, SQR_TOOM4_MIN, SQR_TOOM6_MIN, SQR_TOOM8_MIN});
+  sizes.push_back(3 * SQR_TOOM8_MIN);
   for (mp_size_t n : sizes)
     for (Kind k : ALL_KINDS) {
       check_sqr(n, k);
       if (::testing::Test::HasFatalFailure()) return;
     }
-  for (mp_size_t n : {2687, 2688})
+  for (mp_size_t n : {SQR_FFT_MIN - 1, SQR_FFT_MIN})
     for (Kind k : {RANDOM, ONES}) check_sqr(n, k);
 }
 
 TEST(MulBalanced, MatchesReference) {
-  for (mp_size_t n : {1, 13, 14, 48, 49, 81, 82, 172, 173, 235, 236, 400})
+  std::vector<mp_size_t> sizes = around({2, MUL_KARATSUBA_MIN, MUL_TOOM3_MIN, MUL_TOOM4_MIN, MUL_TOOM6_MIN, MUL_TOOM8_MIN});
+  sizes.push_back(400);
+  for (mp_size_t n : sizes)
     for (Kind k : ALL_KINDS) {
       Vec u = operand(n, k), v = operand(n, k == ONES ? ONES : RANDOM);
       Guarded r(2 * n);
@@ -337,7 +300,9 @@ TEST(MulBalanced, MatchesReference) {
 // ---------------------------------------------------------------- low halves
 
 TEST(MulLow, Boundaries) {
-  const mp_size_t sizes[] = {1, 2, 3, 37, 38, 39, 69, 70, 104, 105, 261, 262, 500};
+  const mp_size_t *b = MUL_LOW_SPLIT_BANDS;
+  std::vector<mp_size_t> sizes = around({2, MUL_LOW_SPLIT_MIN, b[0], b[1], b[2]});
+  sizes.push_back(2 * b[2]);
   for (mp_size_t n : sizes)
     for (Kind k : ALL_KINDS) {
       Vec u = operand(n, k), v = operand(n, k);
@@ -347,7 +312,7 @@ TEST(MulLow, Boundaries) {
       ASSERT_EQ(r.value(), Vec(full.begin(), full.begin() + n)) << n << " " << kind_name(k);
       ASSERT_TRUE(r.intact());
     }
-  for (mp_size_t n : {6252, 6253}) {
+  for (mp_size_t n : {MUL_LOW_FFT_MIN - 1, MUL_LOW_FFT_MIN}) {
     Vec u = operand(n, RANDOM), v = operand(n, ONES);
     Guarded r(n);
     mpn_mul_low(r.p(), u.data(), v.data(), n);
@@ -358,7 +323,9 @@ TEST(MulLow, Boundaries) {
 }
 
 TEST(SqrLow, Boundaries) {
-  const mp_size_t sizes[] = {1, 2, 3, 4, 5, 66, 67, 95, 96, 213, 214, 369, 370, 800};
+  const mp_size_t *b = SQR_LOW_SPLIT_BANDS;
+  std::vector<mp_size_t> sizes = around({2, SQR_LOW_SCHOOLBOOK_MIN, SQR_LOW_SPLIT_MIN, b[0], b[1], b[2]});
+  sizes.push_back(2 * b[2]);
   for (mp_size_t n : sizes)
     for (Kind k : ALL_KINDS) {
       Vec u = operand(n, k);
@@ -368,7 +335,7 @@ TEST(SqrLow, Boundaries) {
       ASSERT_EQ(r.value(), Vec(full.begin(), full.begin() + n)) << n << " " << kind_name(k);
       ASSERT_TRUE(r.intact());
     }
-  for (mp_size_t n : {5239, 5240}) {
+  for (mp_size_t n : {SQR_LOW_FFT_MIN - 1, SQR_LOW_FFT_MIN}) {
     Vec u = operand(n, ONES);
     Guarded r(n);
     mpn_sqr_low(r.p(), u.data(), n);
@@ -404,55 +371,60 @@ void run_guarded(const MulCase &c, Kind k) {
 
 TEST(Toom, ProductsStayInsideCallerScratch) {
   using namespace zrv;
+  const mp_size_t K = MUL_KARATSUBA_MIN, T3 = MUL_TOOM3_MIN, T4 = MUL_TOOM4_MIN, T6 = MUL_TOOM6_MIN,
+                  T8 = MUL_TOOM8_MIN, F = MUL_FFT_MIN;
+  const mp_size_t V4X3 = MUL_TOOM4X3_MIN, V5X3 = MUL_TOOM5X3_OVER_3X2_MIN, V5X3_4X2 = MUL_TOOM5X3_OVER_4X2_MIN,
+                  V6X3 = MUL_TOOM6X3_MIN;
   std::vector<MulCase> cases;
   auto add = [&](const char *name, MulFn fn, mp_size_t an, mp_size_t bn, mp_size_t scratch) {
     cases.push_back({name, fn, an, bn, scratch});
   };
   // 2-way: balanced (fixed array) and the 2-piece range of mpn_mul.
-  for (mp_size_t n : {14, 15, 27, 31, 47, 48}) add("karatsuba", mpn_mul_karatsuba, n, n, BALANCED_TOOM2_SCRATCH);
-  for (mp_size_t vn : {14, 17, 30, 48})
-    for (mp_size_t un : {vn + 1, (5 * vn - 1) / 4}) add("karatsuba", mpn_mul_karatsuba, un, vn, mul_toom2_scratch(vn));
-  // 3x2: 2-piece range (5/4 <= ratio < 7/4) and 3-piece range (vn < 81 / 76).
-  for (mp_size_t vn : {14, 21, 40, 48})
-    for (mp_size_t un : {(5 * vn + 3) / 4, (3 * vn) / 2, (7 * vn - 1) / 4}) add("3x2", mpn_mul_toom3x2, un, vn, mul_toom2_scratch(vn));
-  for (mp_size_t vn : {49, 60, 75, 80})
-    for (mp_size_t un : {(7 * vn + 5) / 6, (3 * vn - 1) / 2}) add("3x2", mpn_mul_toom3x2, un, vn, mul_toom3_scratch(vn));
-  add("3x2", mpn_mul_toom3x2, 131, 75, mul_toom3_scratch(75));
+  for (mp_size_t n : Sizes{K, K + 1, 27, 31, T3 - 2, T3 - 1}) add("karatsuba", mpn_mul_karatsuba, n, n, BALANCED_TOOM2_SCRATCH);
+  for (mp_size_t vn : Sizes{K, K + 3, 30, T3 - 1})
+    for (mp_size_t un : Sizes{vn + 1, (5 * vn - 1) / 4}) add("karatsuba", mpn_mul_karatsuba, un, vn, mul_toom2_scratch(vn));
+  // 3x2: 2-piece range (5/4 <= ratio < 7/4) and 3-piece range (vn below the
+  // 4x3 and 5x3 switches).
+  for (mp_size_t vn : Sizes{K, K + 7, 40, T3 - 1})
+    for (mp_size_t un : Sizes{(5 * vn + 3) / 4, (3 * vn) / 2, (7 * vn - 1) / 4}) add("3x2", mpn_mul_toom3x2, un, vn, mul_toom2_scratch(vn));
+  for (mp_size_t vn : Sizes{T3, 60, V5X3 - 1, V4X3 - 1})
+    for (mp_size_t un : Sizes{(7 * vn + 5) / 6, (3 * vn - 1) / 2}) add("3x2", mpn_mul_toom3x2, un, vn, mul_toom3_scratch(vn));
+  add("3x2", mpn_mul_toom3x2, (7 * (V5X3 - 1) - 1) / 4, V5X3 - 1, mul_toom3_scratch(V5X3 - 1));
   // 4x2: 2-piece range up to ratio 3 (chunks are 2vn), 3-piece range.
-  for (mp_size_t vn : {14, 25, 48})
-    for (mp_size_t un : {(7 * vn + 3) / 4, 2 * vn, 3 * vn - 1}) add("4x2", mpn_mul_toom4x2, un, vn, mul_toom2_scratch(vn));
-  for (mp_size_t vn : {49, 70, 79})
-    for (mp_size_t un : {(7 * vn + 3) / 4, 2 * vn, (5 * vn - 1) / 2}) add("4x2", mpn_mul_toom4x2, un, vn, mul_toom3_scratch(vn));
-  // 3x3: balanced 49..81 and ratio < 7/6 with vn < 82.
-  for (mp_size_t n : {49, 50, 64, 81}) add("3x3", mpn_mul_toom3x3, n, n, balanced_toom3_scratch(n));
-  for (mp_size_t vn : {49, 66, 81}) add("3x3", mpn_mul_toom3x3, (7 * vn - 1) / 6, vn, mul_toom3_scratch(vn));
-  // 4x3: 7/6 <= ratio < 3/2 with vn >= 81.
-  for (mp_size_t vn : {81, 82, 150, 700})
-    for (mp_size_t un : {std::max((7 * vn + 5) / 6, (4 * vn - 12 + 2) / 3), (3 * vn - 1) / 2})
+  for (mp_size_t vn : Sizes{K, 25, T3 - 1})
+    for (mp_size_t un : Sizes{(7 * vn + 3) / 4, 2 * vn, 3 * vn - 1}) add("4x2", mpn_mul_toom4x2, un, vn, mul_toom2_scratch(vn));
+  for (mp_size_t vn : Sizes{T3, 70, V6X3 - 1})
+    for (mp_size_t un : Sizes{(7 * vn + 3) / 4, 2 * vn, (5 * vn - 1) / 2}) add("4x2", mpn_mul_toom4x2, un, vn, mul_toom3_scratch(vn));
+  // 3x3: balanced below the 4-way range and ratio < 7/6.
+  for (mp_size_t n : Sizes{T3, T3 + 1, 64, T4 - 1}) add("3x3", mpn_mul_toom3x3, n, n, balanced_toom3_scratch(n));
+  for (mp_size_t vn : Sizes{T3, 66, T4 - 1}) add("3x3", mpn_mul_toom3x3, (7 * vn - 1) / 6, vn, mul_toom3_scratch(vn));
+  // 4x3: 7/6 <= ratio < 3/2 from its switch on.
+  for (mp_size_t vn : Sizes{V4X3, V4X3 + 1, 150, 700})
+    for (mp_size_t un : Sizes{std::max((7 * vn + 5) / 6, (4 * vn - 12 + 2) / 3), (3 * vn - 1) / 2})
       add("4x3", mpn_mul_toom4x3, un, vn, mul_toom3_scratch(vn));
-  // 5x3: 3/2 <= ratio < 11/6 with vn >= 76 (>= 81 above 7/4).
-  for (mp_size_t vn : {76, 80, 81, 120, 600})
-    for (mp_size_t un : {(3 * vn + 1) / 2, (7 * vn - 1) / 4, (11 * vn - 1) / 6})
-      if (4 * un < 7 * vn || vn >= 81) add("5x3", mpn_mul_toom5x3, un, vn, mul_toom3_scratch(vn));
-  // 6x3: 11/6 <= ratio < 5/2 and the 2vn chunks, vn >= 80.
-  for (mp_size_t vn : {80, 81, 130, 500})
-    for (mp_size_t un : {(11 * vn + 5) / 6, 2 * vn, (5 * vn - 1) / 2}) add("6x3", mpn_mul_toom6x3, un, vn, mul_toom3_scratch(vn));
-  // 4-way: balanced 82..172 and mpn_mul's similar-size range.
-  for (mp_size_t n : {82, 83, 100, 130, 172}) add("4x4", mpn_mul_toom4x4, n, n, balanced_toom4_scratch(n));
-  for (mp_size_t vn : {82, 120, 172}) add("4x4", mpn_mul_toom4x4, (4 * vn - 13) / 3, vn, mul_toom4_scratch((4 * vn - 13) / 3));
-  // flexible 6-way: balanced 173..235 and unbalanced up to 4/3.
-  for (mp_size_t n : {173, 174, 200, 235}) add("6-way", mpn_mul_toom6_flex, n, n, balanced_toom6_scratch(n));
-  for (mp_size_t vn : {173, 200, 235})
-    for (mp_size_t un : {vn + 1, vn + vn / 20, vn + vn / 5, (4 * vn - 13) / 3})
+  // 5x3: 3/2 <= ratio < 11/6 from its switches on (a later one above 7/4).
+  for (mp_size_t vn : Sizes{V5X3, V5X3_4X2 - 1, V5X3_4X2, 120, 600})
+    for (mp_size_t un : Sizes{(3 * vn + 1) / 2, (7 * vn - 1) / 4, (11 * vn - 1) / 6})
+      if (4 * un < 7 * vn || vn >= V5X3_4X2) add("5x3", mpn_mul_toom5x3, un, vn, mul_toom3_scratch(vn));
+  // 6x3: 11/6 <= ratio < 5/2 and the 2vn chunks, from its switch on.
+  for (mp_size_t vn : Sizes{V6X3, V6X3 + 1, 130, 500})
+    for (mp_size_t un : Sizes{(11 * vn + 5) / 6, 2 * vn, (5 * vn - 1) / 2}) add("6x3", mpn_mul_toom6x3, un, vn, mul_toom3_scratch(vn));
+  // 4-way: balanced and mpn_mul's similar-size range.
+  for (mp_size_t n : Sizes{T4, T4 + 1, 100, 130, T6 - 1}) add("4x4", mpn_mul_toom4x4, n, n, balanced_toom4_scratch(n));
+  for (mp_size_t vn : Sizes{T4, 120, T6 - 1}) add("4x4", mpn_mul_toom4x4, (4 * vn - 13) / 3, vn, mul_toom4_scratch((4 * vn - 13) / 3));
+  // flexible 6-way: balanced and unbalanced up to 4/3.
+  for (mp_size_t n : Sizes{T6, T6 + 1, 200, T8 - 1}) add("6-way", mpn_mul_toom6_flex, n, n, balanced_toom6_scratch(n));
+  for (mp_size_t vn : Sizes{T6, 200, T8 - 1})
+    for (mp_size_t un : Sizes{vn + 1, vn + vn / 20, vn + vn / 5, (4 * vn - 13) / 3})
       add("6-way", mpn_mul_toom6_flex, un, vn, mul_toom6_scratch(un, vn));
-  // flexible 8-way: balanced 236..3199, unbalanced up to 4/3, and the
+  // flexible 8-way: balanced up to the FFT, unbalanced up to 4/3, and the
   // ratios up to 3 of the interim FFT range.
-  for (mp_size_t n : {236, 237, 300, 600, 1000, 1913, 1914, 3199}) add("8-way", mpn_mul_toom8_flex, n, n, balanced_toom8_scratch(n));
-  for (mp_size_t vn : {236, 300, 900})
-    for (mp_size_t un : {vn + 1, vn + vn / 15, vn + vn / 6, vn + vn / 4, (4 * vn - 13) / 3})
+  for (mp_size_t n : Sizes{T8, T8 + 1, 300, 600, 1000, 1913, 1914, F - 1}) add("8-way", mpn_mul_toom8_flex, n, n, balanced_toom8_scratch(n));
+  for (mp_size_t vn : Sizes{T8, 300, 900})
+    for (mp_size_t un : Sizes{vn + 1, vn + vn / 15, vn + vn / 6, vn + vn / 4, (4 * vn - 13) / 3})
       add("8-way", mpn_mul_toom8_flex, un, vn, mul_toom8_scratch(un, vn));
-  for (mp_size_t vn : {1100})
-    for (mp_size_t un : {vn * 3 / 2, vn * 2, vn * 5 / 2, vn * 3})
+  for (mp_size_t vn : Sizes{(F + 2) / 3 + 33})
+    for (mp_size_t un : Sizes{vn * 3 / 2, vn * 2, vn * 5 / 2, vn * 3})
       add("8-way", mpn_mul_toom8_flex, un, vn, mul_toom8_scratch(un, vn));
 
   for (const MulCase &c : cases)
@@ -540,12 +512,14 @@ TEST(Toom, SquaresStayInsideCallerScratch) {
     SqrFn fn;
     mp_size_t n, scratch;
   };
+  const mp_size_t K = SQR_KARATSUBA_MIN, T3 = SQR_TOOM3_MIN, T4 = SQR_TOOM4_MIN, T6 = SQR_TOOM6_MIN,
+                  T8 = SQR_TOOM8_MIN, F = SQR_FFT_MIN;
   std::vector<SqrCase> cases;
-  for (mp_size_t n : {18, 19, 33, 35, 66}) cases.push_back({"sqr2", mpn_sqr_karatsuba, n, SQR_TOOM2_SCRATCH});
-  for (mp_size_t n : {67, 68, 100, 165}) cases.push_back({"sqr3", mpn_sqr_toom3, n, sqr_toom3_scratch(n)});
-  for (mp_size_t n : {166, 167, 200, 221}) cases.push_back({"sqr4", mpn_sqr_toom4, n, sqr_toom4_scratch(n)});
-  for (mp_size_t n : {222, 223, 300, 332}) cases.push_back({"sqr6", mpn_sqr_toom6, n, sqr_toom6_scratch(n)});
-  for (mp_size_t n : {333, 334, 600, 2687}) cases.push_back({"sqr8", mpn_sqr_toom8, n, sqr_toom8_scratch(n)});
+  for (mp_size_t n : Sizes{K, K + 1, 33, 35, T3 - 1}) cases.push_back({"sqr2", mpn_sqr_karatsuba, n, SQR_TOOM2_SCRATCH});
+  for (mp_size_t n : Sizes{T3, T3 + 1, 100, T4 - 1}) cases.push_back({"sqr3", mpn_sqr_toom3, n, sqr_toom3_scratch(n)});
+  for (mp_size_t n : Sizes{T4, T4 + 1, 200, T6 - 1}) cases.push_back({"sqr4", mpn_sqr_toom4, n, sqr_toom4_scratch(n)});
+  for (mp_size_t n : Sizes{T6, T6 + 1, 300, T8 - 1}) cases.push_back({"sqr6", mpn_sqr_toom6, n, sqr_toom6_scratch(n)});
+  for (mp_size_t n : Sizes{T8, T8 + 1, 600, F - 1}) cases.push_back({"sqr8", mpn_sqr_toom8, n, sqr_toom8_scratch(n)});
   for (const SqrCase &c : cases)
     for (Kind k : {RANDOM, ONES, RUNS}) {
       Vec a = operand(c.n, k);
@@ -560,7 +534,7 @@ TEST(Toom, SquaresStayInsideCallerScratch) {
 
 // Long sweep of every size through the Toom ranges (ZRV_LONG_TESTS=1).
 TEST(Mul, LongSweep) {
-  if (!std::getenv("ZRV_LONG_TESTS")) GTEST_SKIP() << "set ZRV_LONG_TESTS=1";
+  if (!zt::long_tests()) GTEST_SKIP() << "set ZRV_LONG_TESTS=1";
   for (mp_size_t n = 1; n <= 700; ++n) {
     check_sqr(n, Kind(n % 4));
     for (mp_size_t vn = 1; vn <= n; vn += 1 + vn / 8) check_mul(n, vn, Kind(n % 4), Kind(vn % 4));

@@ -10,8 +10,8 @@
 // class's last trial prime, so the exponent bound is exercised where it is
 // tightest.
 
-#include "zrv-impl.h"
 #include "support/int_expr.h"
+#include "support/limbs.h"
 
 #include <gtest/gtest.h>
 
@@ -24,26 +24,12 @@ using testint::Z;
 namespace {
 
 using Vec = std::vector<mp_limb_t>;
-constexpr mp_limb_t CANARY = 0x5ca1ab1e0ddba11ull;
 
-Vec random_vec(std::mt19937_64 &rng, mp_size_t n) {
-  Vec v(static_cast<size_t>(n));
-  for (auto &x : v) x = rng();
-  return v;
-}
+// n uniform random limbs.
+Vec random_vec(std::mt19937_64 &rng, mp_size_t n) { return zt::random_limbs(rng, n, zt::LimbShape::Uniform); }
 
-// A buffer of n limbs followed by 8 canaries.
-struct Guarded {
-  Vec buf;
-  mp_size_t n;
-  explicit Guarded(mp_size_t size) : buf(static_cast<size_t>(size + 8), CANARY), n(size) {}
-  mp_ptr data() { return buf.data(); }
-  bool intact() const {
-    for (size_t i = static_cast<size_t>(n); i < buf.size(); ++i)
-      if (buf[i] != CANARY) return false;
-    return true;
-  }
-};
+using zt::Guarded;
+
 
 // {x, n}^e mod B^n by left-to-right squaring and products (low halves).
 Vec pow_mod_bn(const Vec &x, mp_limb_t e, mp_size_t n) {
@@ -102,8 +88,8 @@ TEST(RootInv2adic, RootsOfEveryOddResidueModulo16) {
   }
 }
 
-// r^k y = 1 mod B^n at every size of the halving chain, with the scratch
-// exactly 16 n + 64 limbs and r exactly n limbs, both guarded.
+// r^k y = 1 mod B^n at every size of the halving chain; the routine stays
+// inside its stated scratch and r's n limbs (both guarded).
 TEST(RootInv2adic, ScratchBoundAndExactness) {
   std::mt19937_64 rng(41);
   const mp_limb_t ks[] = {3, 5, 7, 9, 97, 65537, (1ull << 63) + 1, ~0ull};
@@ -111,11 +97,10 @@ TEST(RootInv2adic, ScratchBoundAndExactness) {
     for (mp_limb_t k : ks) {
       Vec y = random_vec(rng, n);
       y[0] |= 1;
-      Guarded r(n), tmp(16 * n + 64);
-      ASSERT_EQ(mpn_root_inv_2adic_scratch(n), 16 * n + 64);
+      Guarded r(n), tmp(mpn_root_inv_2adic_scratch(n));
       mpn_root_inv_2adic(r.data(), y.data(), n, k, tmp.data());
       ASSERT_TRUE(r.intact() && tmp.intact()) << n << " " << k;
-      Vec rv(r.buf.begin(), r.buf.begin() + n), t(static_cast<size_t>(n));
+      Vec rv = r.value(), t(static_cast<size_t>(n));
       const Vec p = pow_mod_bn(rv, k, n);
       mpn_mul_low(t.data(), p.data(), y.data(), n);
       ASSERT_TRUE(is_one(t, n)) << n << " " << k;
@@ -123,8 +108,8 @@ TEST(RootInv2adic, ScratchBoundAndExactness) {
   }
 }
 
-// r^2 y = 1 mod 2^(bits+1) for y = 1 mod 8; no root otherwise.  Scratch
-// exactly 8 (bits/64 + 1) + 64 limbs, r 1 + (bits + 1)/64 limbs.
+// r^2 y = 1 mod 2^(bits+1) for y = 1 mod 8; no root otherwise.  The
+// routine stays inside its stated scratch and r's 1 + (bits + 1)/64 limbs.
 TEST(SqrtInv2adic, ScratchBoundExistenceAndExactness) {
   std::mt19937_64 rng(43);
   const mp_bitcnt_t all[] = {1, 2, 3, 4, 5, 62, 63, 64, 65, 126, 127, 128, 129, 191, 1000, 4095, 4096, 9999};
@@ -134,12 +119,11 @@ TEST(SqrtInv2adic, ScratchBoundExistenceAndExactness) {
     for (int round = 0; round < 4; ++round) {
       Vec y = random_vec(rng, yl);
       y[0] = (y[0] & ~mp_limb_t(7)) | 1;
-      Guarded r(rn), tmp(8 * static_cast<mp_size_t>(bits / 64 + 1) + 64);
-      ASSERT_EQ(mpn_sqrt_inv_2adic_scratch(bits), tmp.n);
+      Guarded r(rn), tmp(mpn_sqrt_inv_2adic_scratch(bits));
       ASSERT_EQ(mpn_sqrt_inv_2adic(r.data(), y.data(), bits, tmp.data()), 1);
       ASSERT_TRUE(r.intact() && tmp.intact()) << bits;
       // r^2 y mod B^rn, then the low bits + 1 bits must be 1.
-      Vec rv(r.buf.begin(), r.buf.begin() + rn), yy(static_cast<size_t>(rn), 0), t(static_cast<size_t>(rn)),
+      Vec rv = r.value(), yy(static_cast<size_t>(rn), 0), t(static_cast<size_t>(rn)),
           u(static_cast<size_t>(rn));
       std::copy(y.begin(), y.end(), yy.begin());
       mpn_mul_low(t.data(), rv.data(), rv.data(), rn);

@@ -9,7 +9,7 @@
 // the exponent lengths where the window size changes.  Results and scratch
 // areas are guarded by canary limbs.
 
-#include "div_helpers.h"
+#include "support/div_cases.h"
 #include "mpn/powm.h"
 
 #include <gtest/gtest.h>
@@ -191,8 +191,12 @@ TEST(Redc, SingleCongruence) {
 // the FFT (from 631 limbs).
 TEST(Redc, FullReducesCompletely) {
   Rng r(31);
-  for (mp_size_t n : {1, 2, 3, 8, 9, 10, 11, 13, 14, 17, 36, 37, 41, 42, 43, 44, 72, 73, 74, 100, 193, 194,
-                            250, 640, 700}) {
+  const mp_size_t G = POWM_MUL_GENERAL_MIN, F = REDC_FULL_MIN, A4 = MUL_WRAP_ALIGN4_MIN, A8 = MUL_WRAP_ALIGN8_MIN,
+                  I = BINVERT_NEWTON_MIN;
+  for (mp_size_t n : {mp_size_t(1), mp_size_t(2), mp_size_t(3), mp_size_t(8), MUL_WRAP_RECURSE_MIN - 1,
+                      MUL_WRAP_RECURSE_MIN, MUL_WRAP_RECURSE_MIN + 1, G - 1, G, mp_size_t(17), A4 - 1, A4, F - 2,
+                      F - 1, F, F + 1, A8 - 1, A8, A8 + 1, mp_size_t(100), I - 1, I, mp_size_t(250),
+                      2 * MUL_FERMAT_FFT_MIN + 8, mp_size_t(700)}) {
     for (int t = 0; t < (n > 200 ? 3 : 8); ++t) {
       Vec m = odd_modulus(r, n, t);
       // u = u_hi R + u_lo with u_hi < m: random, or the largest, m R - 1.
@@ -256,13 +260,19 @@ TEST(PowmOdd, ReductionFormsAndSizes) {
   }
 }
 
-// Exponent lengths at each window-size change (7/8, 25/26, ... bits), in
-// every shape, including windows that end in zero bits.
+// Exponent lengths at each window-size change (POWM_WINDOW_LIMIT[k] and
+// one bit more), in every shape, including windows that end in zero bits.
 TEST(PowmOdd, WindowBreakpoints) {
   Rng r(61);
-  std::vector<mp_bitcnt_t> lens = {1, 2, 3, 6, 7, 8, 9, 24, 25, 26, 80, 81, 82, 240, 241, 242, 672, 673, 674};
-  if (long_tests()) lens.insert(lens.end(), {1793, 1794, 4609, 4610, 11521, 11522, 28161, 28162});
-  else lens.insert(lens.end(), {1793, 1794, 4609, 4610});
+  std::vector<mp_bitcnt_t> lens = {1, 2, 3};
+  const size_t limits = long_tests() ? 10 : 8;  // the long run adds exponents of 11521 and 28161 bits
+  for (size_t k = 1; k < limits && k < std::size(POWM_WINDOW_LIMIT); ++k) {
+    const mp_bitcnt_t b = POWM_WINDOW_LIMIT[k];
+    if (b < 600) lens.push_back(b - 1);
+    lens.push_back(b);
+    lens.push_back(b + 1);
+    if (b < 600) lens.push_back(b + 2);
+  }
   for (mp_bitcnt_t eb : lens) {
     for (int shape = 0; shape < 4; ++shape) {
       for (mp_size_t n : {1, 2, 14}) {
@@ -351,8 +361,11 @@ TEST(PowmOdd, LargeModuli) {
 // multi-limb exponents; r may equal b.
 TEST(PowLow, MatchesTruncatedPowers) {
   Rng r(101);
-  for (mp_size_t n : {1, 2, 3, 4, 5, 10, 37, 38, 70}) {
-    for (mp_bitcnt_t eb : {1, 2, 3, 7, 8, 25, 26, 81, 82, 241, 242, 700, 1794}) {
+  for (mp_size_t n : {mp_size_t(1), mp_size_t(2), mp_size_t(3), mp_size_t(4), mp_size_t(5), mp_size_t(10),
+                      MUL_LOW_SPLIT_MIN - 1, MUL_LOW_SPLIT_MIN, MUL_LOW_SPLIT_BANDS[0]}) {
+    for (mp_bitcnt_t eb : {mp_bitcnt_t(1), mp_bitcnt_t(2), mp_bitcnt_t(3), POWM_WINDOW_LIMIT[1], POWM_WINDOW_LIMIT[1] + 1,
+                           POWM_WINDOW_LIMIT[2], POWM_WINDOW_LIMIT[2] + 1, POWM_WINDOW_LIMIT[3], POWM_WINDOW_LIMIT[3] + 1,
+                           POWM_WINDOW_LIMIT[4], POWM_WINDOW_LIMIT[4] + 1, mp_bitcnt_t(700), POWM_WINDOW_LIMIT[6] + 1}) {
       for (int shape = 0; shape < 4; ++shape) {
         if (n > 10 && eb > 300 && shape != 0) continue;
         Vec b = random_vec(r, n, shape == 3 ? 3 : 0);

@@ -3,7 +3,7 @@
 // random, all ones, all zeros, runs of ones and zeros, and single bits;
 // exact and permitted partial overlap; and the edge values that matter.
 
-#include "zrv-impl.h"
+#include "support/limbs.h"
 
 #include <gtest/gtest.h>
 
@@ -25,51 +25,16 @@ enum class Pattern { Random, Ones, Zeros, Runs, SingleBit, TopOnly };
 const Pattern kPatterns[] = {Pattern::Random, Pattern::Ones, Pattern::Zeros,
                              Pattern::Runs, Pattern::SingleBit, Pattern::TopOnly};
 
+// n limbs of the pattern (TopOnly: zero but for an all-ones top limb).
 Vec make(mp_size_t n, Pattern p) {
-  Vec v(n, 0);
-  switch (p) {
-    case Pattern::Random:
-      for (auto &x : v) x = rng();
-      break;
-    case Pattern::Ones:
-      for (auto &x : v) x = ONES;
-      break;
-    case Pattern::Zeros:
-      break;
-    case Pattern::Runs: {
-      // runs of ones and zeros of random length 1..150 bits
-      size_t bit = 0, total = 64 * n;
-      bool one = rng() & 1;
-      while (bit < total) {
-        size_t len = 1 + rng() % 150;
-        for (size_t k = bit; k < std::min(total, bit + len); ++k)
-          if (one) v[k / 64] |= limb(1) << (k % 64);
-        bit += len;
-        one = !one;
-      }
-      break;
-    }
-    case Pattern::SingleBit: {
-      size_t k = rng() % (64 * n);
-      v[k / 64] = limb(1) << (k % 64);
-      break;
-    }
-    case Pattern::TopOnly:
-      v[n - 1] = ONES;
-      break;
-  }
+  static constexpr zt::LimbShape SHAPE_OF[] = {zt::LimbShape::Uniform, zt::LimbShape::Ones, zt::LimbShape::Zeros,
+                                           zt::LimbShape::Runs, zt::LimbShape::SingleBit, zt::LimbShape::Zeros};
+  Vec v = zt::random_limbs(rng, n, SHAPE_OF[static_cast<int>(p)]);
+  if (p == Pattern::TopOnly) v[n - 1] = ONES;
   return v;
 }
 
-std::string hex(const Vec &v) {
-  std::string s;
-  char buf[24];
-  for (size_t i = v.size(); i-- > 0;) {
-    std::snprintf(buf, sizeof buf, "%016lx ", v[i]);
-    s += buf;
-  }
-  return s;
-}
+using zt::hex;
 
 // --- references: one limb at a time, written for clarity --------------
 

@@ -5,7 +5,7 @@
 
 #include "mpn/radix.h"
 #include "mpn/thresholds.h"
-#include "radix_ref.h"
+#include "support/radix_ref.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +13,11 @@
 #include <cstring>
 
 using namespace radix_ref;
+using zt::long_tests;
 using zrv::radix_power;
 using zrv::u128;
 
 namespace {
-
-bool long_tests() { return std::getenv("ZRV_LONG_TESTS") != nullptr; }
 
 constexpr unsigned char CANARY = 0xa5;
 constexpr limb CANARY_LIMB = 0x5a5a5a5a5a5a5a5aUL;

@@ -12,18 +12,13 @@
 // and roots of 9 and 10 bits (no Newton step / one step).  Outputs are
 // guarded by canary limbs.
 
-#include "div_helpers.h"
+#include "support/div_cases.h"
 
 #include <gtest/gtest.h>
 
 using namespace divtest;
 
 namespace {
-
-Vec trimmed(Vec v) {
-  v.resize(static_cast<size_t>(zrv::normalize(v.data(), static_cast<mp_size_t>(v.size()))));
-  return v;
-}
 
 Vec ref_pow(const Vec &x, limb k) {
   Vec r{1}, b = trimmed(x);

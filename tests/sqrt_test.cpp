@@ -12,7 +12,7 @@
 // long runs of ones and zeros.  Outputs and scratch are guarded by canary
 // limbs.
 
-#include "div_helpers.h"
+#include "support/div_cases.h"
 #include "mpn/sqrt.h"
 #include "mpn/thresholds.h"
 
@@ -21,11 +21,6 @@
 using namespace divtest;
 
 namespace {
-
-Vec trimmed(Vec v) {
-  v.resize(static_cast<size_t>(zrv::normalize(v.data(), static_cast<mp_size_t>(v.size()))));
-  return v;
-}
 
 // N - S^2 when S^2 <= N <= S^2 + 2S; sets ok = false otherwise.
 Vec root_remainder(const Vec &n, const Vec &s, bool &ok) {

@@ -1,12 +1,12 @@
 // Test helpers for radix conversion: slow, obviously correct conversions
 // (one 128-bit division or product per limb per chunk of digits, computed
-// without the library's tables), shaped random operands, and hex dumps for
-// failure messages.
+// without the library's tables), shaped random operands and digit strings.
+// Generators and hex dumps come from limbs.h.
 
-#ifndef ZRV_TESTS_RADIX_REF_H
-#define ZRV_TESTS_RADIX_REF_H
+#ifndef ZRV_TESTS_SUPPORT_RADIX_REF_H
+#define ZRV_TESTS_SUPPORT_RADIX_REF_H
 
-#include "zrv-impl.h"
+#include "limbs.h"
 
 #include <cstdint>
 #include <random>
@@ -83,36 +83,18 @@ inline Limbs from_digits(const Digits &d, int base) {
   return n;
 }
 
-// Random limbs with shapes that stress carries and digit boundaries:
-// uniform, long runs of ones and zeros, all ones, a single high bit.
+// n random limbs (top limb non-zero) in one of four shapes that stress
+// carries and digit boundaries: style % 4 picks uniform, long runs of ones
+// and zeros, all ones, or a single bit in the top limb.
 inline Limbs shaped(std::mt19937_64 &rng, size_t n, int style) {
-  Limbs v(n);
-  switch (style % 4) {
-    case 0:
-      for (auto &l : v) l = rng();
-      break;
-    case 1: {
-      size_t bit = 0;
-      bool one = rng() & 1;
-      while (bit < 64 * n) {
-        size_t run = 1 + rng() % 150;
-        for (size_t b = bit; b < std::min(bit + run, 64 * n); ++b)
-          if (one) v[b / 64] |= limb(1) << (b % 64);
-        bit += run;
-        one = !one;
-      }
-      break;
-    }
-    case 2:
-      for (auto &l : v) l = ~limb(0);
-      break;
-    case 3:
-      if (n) v[n - 1] = limb(1) << (rng() % 64);
-      break;
-  }
+  static constexpr zt::LimbShape SHAPES[] = {zt::LimbShape::Uniform, zt::LimbShape::Runs, zt::LimbShape::Ones, zt::LimbShape::Zeros};
+  Limbs v = zt::random_limbs(rng, static_cast<mp_size_t>(n), SHAPES[style % 4]);
+  if (n && style % 4 == 3) v[n - 1] = limb(1) << (rng() % 64);
   if (n && v[n - 1] == 0) v[n - 1] = 1;
   return v;
 }
+
+inline std::string hex(const Limbs &v) { return zt::hex(v, 24); }
 
 // Random digit string of length len in base, first digit non-zero (when
 // len > 1) unless leading_zeros; styles add runs of zeros and of b - 1.
@@ -127,17 +109,6 @@ inline Digits random_digits(std::mt19937_64 &rng, size_t len, int base, int styl
   }
   if (!leading_zeros && len > 0 && d[0] == 0) d[0] = 1;
   return d;
-}
-
-inline std::string hex(const Limbs &v) {
-  if (v.empty()) return "0";
-  std::string s;
-  char b[24];
-  for (size_t i = v.size(); i-- > 0;) {
-    std::snprintf(b, sizeof b, i + 1 == v.size() ? "%lx" : "%016lx", v[i]);
-    s += b;
-  }
-  return s.size() > 400 ? s.substr(0, 400) + "..." : s;
 }
 
 }  // namespace radix_ref

@@ -1,67 +1,29 @@
-// Helpers shared by the division tests: operand generators with long runs
-// of one- and zero-bits, a reference product built from mul_1/addmul_1
-// only, canary-guarded buffers and hex dumps for failure messages.
+// Cases shared by the division tests (and the root tests, which check
+// remainders the same way): divisor and dividend shapes, the identity
+// q d + r = n with r < d, and value comparisons.  The generators, hex
+// dumps, reference product and guarded buffers come from limbs.h.
 
-#ifndef ZRV_TESTS_DIV_HELPERS_H
-#define ZRV_TESTS_DIV_HELPERS_H
+#ifndef ZRV_TESTS_SUPPORT_DIV_CASES_H
+#define ZRV_TESTS_SUPPORT_DIV_CASES_H
 
-#include "zrv-impl.h"
+#include "limbs.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <random>
 #include <string>
-#include <vector>
 
 namespace divtest {
 
-using zrv::limb;
-using Vec = std::vector<mp_limb_t>;
+using namespace zt;
 
-inline bool long_tests() {
-  const char *e = std::getenv("ZRV_LONG_TESTS");
-  return e && *e && *e != '0';
-}
-
-struct Rng {
-  std::mt19937_64 g;
-  explicit Rng(uint64_t seed) : g(seed) {}
-  limb operator()() { return g(); }
-  limb below(limb n) { return n ? g() % n : 0; }
-  bool coin() { return g() & 1; }
-};
-
-// n random limbs in one of several styles: uniform, long runs of ones and
-// zeros, all ones, sparse.  The top limb is left as generated.
+// n random limbs in one of five styles: 0 and 1 uniform, 2 runs of ones
+// and zeros, 3 all ones (sometimes with one random limb), 4 sparse; a negative style draws one.  The top
+// limb is left as generated.
 inline Vec random_vec(Rng &r, mp_size_t n, int style = -1) {
-  Vec v(static_cast<size_t>(n));
+  static constexpr LimbShape STYLES[] = {LimbShape::Uniform, LimbShape::Uniform, LimbShape::Runs, LimbShape::Ones, LimbShape::Sparse};
   if (style < 0) style = static_cast<int>(r.below(5));
-  switch (style) {
-    case 0:
-    case 1:
-      for (auto &x : v) x = r();
-      break;
-    case 2: {  // runs
-      mp_size_t bits = 64 * n, pos = 0;
-      for (auto &x : v) x = 0;
-      while (pos < bits) {
-        mp_size_t run = 1 + static_cast<mp_size_t>(r.below(300));
-        bool ones = r.coin();
-        for (mp_size_t b = pos; b < pos + run && b < bits; ++b)
-          if (ones) v[static_cast<size_t>(b / 64)] |= limb(1) << (b % 64);
-        pos += run;
-      }
-      break;
-    }
-    case 3:
-      for (auto &x : v) x = ~limb(0);
-      if (n && r.coin()) v[static_cast<size_t>(r.below(static_cast<limb>(n)))] = r();
-      break;
-    default:
-      for (auto &x : v) x = r.below(8) == 0 ? r() : 0;
-      break;
-  }
+  Vec v = random_limbs(r, n, STYLES[style]);
+  if (style == 3 && n && r.coin()) v[r.below(static_cast<limb>(n))] = r();  // one limb off all ones
   return v;
 }
 
@@ -109,25 +71,6 @@ inline Vec make_divisor(Rng &r, mp_size_t dn, DShape s) {
   return d;
 }
 
-// {rp, un + vn} = {up, un} * {vp, vn}, schoolbook from the primitives.
-inline void ref_mul(mp_ptr rp, mp_srcptr up, mp_size_t un, mp_srcptr vp, mp_size_t vn) {
-  if (un == 0 || vn == 0) {
-    for (mp_size_t i = 0; i < un + vn; ++i) rp[i] = 0;
-    return;
-  }
-  rp[un] = mpn_mul_1(rp, up, un, vp[0]);
-  for (mp_size_t i = 1; i < vn; ++i) rp[un + i] = mpn_addmul_1(rp + i, up, un, vp[i]);
-}
-
-inline Vec ref_mul(const Vec &a, const Vec &b) {
-  Vec r(a.size() + b.size());
-  if (a.size() >= b.size())
-    ref_mul(r.data(), a.data(), static_cast<mp_size_t>(a.size()), b.data(), static_cast<mp_size_t>(b.size()));
-  else
-    ref_mul(r.data(), b.data(), static_cast<mp_size_t>(b.size()), a.data(), static_cast<mp_size_t>(a.size()));
-  return r;
-}
-
 // Compare two values of possibly different lengths.
 inline int cmp_vals(const Vec &a, const Vec &b) {
   size_t n = std::max(a.size(), b.size());
@@ -150,35 +93,6 @@ inline Vec add_vals(const Vec &a, const Vec &b) {
   r[n] = c;
   return r;
 }
-
-inline std::string hex(const limb *p, mp_size_t n) {
-  std::string s;
-  char buf[24];
-  for (mp_size_t i = n; i-- > 0;) {
-    std::snprintf(buf, sizeof buf, i + 1 == n ? "%lx" : "_%016lx", p[i]);
-    s += buf;
-  }
-  return s.empty() ? "0" : s;
-}
-inline std::string hex(const Vec &v) { return hex(v.data(), static_cast<mp_size_t>(v.size())); }
-
-// A buffer of n limbs with canary limbs on both sides.
-struct Guarded {
-  static constexpr limb CANARY = 0xdeadbeefcafef00dULL;
-  static constexpr size_t PAD = 4;
-  Vec buf;
-  explicit Guarded(size_t n, limb fill = 0x5a5a5a5a5a5a5a5aULL) : buf(n + 2 * PAD, fill) {
-    for (size_t i = 0; i < PAD; ++i) buf[i] = buf[buf.size() - 1 - i] = CANARY;
-  }
-  mp_ptr p() { return buf.data() + PAD; }
-  size_t size() const { return buf.size() - 2 * PAD; }
-  bool intact() const {
-    for (size_t i = 0; i < PAD; ++i)
-      if (buf[i] != CANARY || buf[buf.size() - 1 - i] != CANARY) return false;
-    return true;
-  }
-  Vec value() const { return Vec(buf.begin() + PAD, buf.end() - PAD); }
-};
 
 // Dividend of nn limbs (top limb nonzero) for divisor d: random, or a
 // multiple of d plus a small offset (0, 1, d - 1), or minus one.

@@ -1,88 +1,35 @@
-// Test helpers for the GCD family: operand generators (uniform limbs and
-// long runs of one- and zero-bits), plain reference arithmetic built only
-// on the limb primitives, and canary-guarded scratch areas.
+// Cases shared by the GCD-family tests: plain reference arithmetic built
+// only on the limb primitives (sum, difference, a quadratic binary GCD) and
+// coprime pairs with chosen continued-fraction quotients.  Generators, hex
+// dumps, the reference product and guarded buffers come from limbs.h.
 
-#ifndef ZRV_TESTS_GCD_TEST_UTIL_H
-#define ZRV_TESTS_GCD_TEST_UTIL_H
+#ifndef ZRV_TESTS_SUPPORT_GCD_CASES_H
+#define ZRV_TESTS_SUPPORT_GCD_CASES_H
 
-#include "zrv-impl.h"
+#include "limbs.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <random>
 #include <string>
-#include <vector>
 
 namespace gcdtest {
 
-using zrv::limb;
-using Vec = std::vector<limb>;
+using namespace zt;
 
-struct Rng {
-  std::mt19937_64 g;
-  explicit Rng(uint64_t seed) : g(seed) {}
-  limb next() { return g(); }
-  uint64_t below(uint64_t n) { return g() % n; }
-  bool coin() { return g() & 1; }
-};
-
-// n limbs: uniform, or runs of ones and zeros of random lengths (where
-// carries and borrows travel far), or nearly all ones.  The top limb is
-// forced non-zero.
+// n limbs, uniform half of the time, else long runs of ones and zeros
+// (where carries and borrows travel far) or nearly all ones; the top limb
+// is non-zero.
 inline Vec random_vec(Rng &r, mp_size_t n) {
-  Vec v(static_cast<size_t>(n));
-  switch (r.below(4)) {
-    case 0:
-    case 1:
-      for (auto &x : v) x = r.next();
-      break;
-    case 2: {
-      size_t bits = static_cast<size_t>(n) * 64, pos = 0;
-      while (pos < bits) {
-        size_t run = 1 + r.below(300);
-        bool one = r.coin();
-        for (size_t i = pos; i < std::min(bits, pos + run); ++i)
-          if (one) v[i / 64] |= limb(1) << (i % 64);
-        pos += run;
-      }
-      break;
-    }
-    default:
-      for (auto &x : v) x = ~limb(0);
-      v[r.below(static_cast<uint64_t>(n))] ^= r.next() >> r.below(64);
-      break;
-  }
+  static constexpr LimbShape STYLES[] = {LimbShape::Uniform, LimbShape::Uniform, LimbShape::Runs, LimbShape::Ones};
+  const limb style = r.below(4);
+  Vec v = random_limbs(r, n, STYLES[style]);
+  if (style == 3) v[r.below(static_cast<limb>(n))] ^= r.next() >> r.below(64);
   if (v[n - 1] == 0) v[n - 1] = 1 + (r.next() >> r.below(64));
   return v;
 }
 
-inline mp_size_t norm(const Vec &v) { return zrv::normalize(v.data(), static_cast<mp_size_t>(v.size())); }
-
-inline std::string hex(const limb *p, mp_size_t n) {
-  n = zrv::normalize(p, n);
-  if (n == 0) return "0";
-  std::string s;
-  char b[24];
-  std::snprintf(b, sizeof b, "%lx", p[n - 1]);
-  s += b;
-  for (mp_size_t i = n - 2; i >= 0; --i) {
-    std::snprintf(b, sizeof b, "%016lx", p[i]);
-    s += b;
-  }
-  return s;
-}
-inline std::string hex(const Vec &v) { return hex(v.data(), static_cast<mp_size_t>(v.size())); }
-
-// Plain schoolbook product (normalised result), independent of mpn_mul.
-inline Vec ref_mul(const Vec &a, const Vec &b) {
-  mp_size_t an = norm(a), bn = norm(b);
-  if (an == 0 || bn == 0) return {};
-  Vec r(static_cast<size_t>(an + bn), 0);
-  for (mp_size_t j = 0; j < bn; ++j) r[j + an] = mpn_addmul_1(r.data() + j, a.data(), an, b[j]);
-  r.resize(static_cast<size_t>(norm(r)));
-  return r;
-}
+// The product, normalised (zt::ref_mul keeps the full length).
+inline Vec ref_mul_norm(const Vec &a, const Vec &b) { return trimmed(zt::ref_mul(trimmed(a), trimmed(b))); }
 
 inline int ref_cmp(const Vec &a, const Vec &b) {
   mp_size_t an = norm(a), bn = norm(b);
@@ -179,28 +126,11 @@ inline void coprime_pair(Rng &r, mp_size_t n, int style, Vec &p, Vec &q) {
           quot = {r.next() >> r.below(64) | 1};
       }
     }
-    Vec next = ref_add(ref_mul(quot, p), q);
+    Vec next = ref_add(ref_mul_norm(quot, p), q);
     q = p;
     p = next;
   }
 }
-
-// A scratch area of n limbs with canary limbs on both sides.
-struct Guarded {
-  static constexpr limb CANARY = 0x5ca1ab1edeadbeefULL;
-  static constexpr size_t PAD = 8;
-  Vec buf;
-  explicit Guarded(mp_size_t n, limb fill = 0xa5a5a5a5a5a5a5a5ULL)
-      : buf(static_cast<size_t>(n) + 2 * PAD, fill) {
-    for (size_t i = 0; i < PAD; ++i) buf[i] = buf[buf.size() - 1 - i] = CANARY;
-  }
-  mp_ptr p() { return buf.data() + PAD; }
-  bool intact() const {
-    for (size_t i = 0; i < PAD; ++i)
-      if (buf[i] != CANARY || buf[buf.size() - 1 - i] != CANARY) return false;
-    return true;
-  }
-};
 
 }  // namespace gcdtest
 
