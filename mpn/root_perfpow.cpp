@@ -35,11 +35,23 @@
 //    candidate is checked by mpn_pow_equals: cheap comparisons of x^p with
 //    a modulo B, B^2, B^4, ..., a bit-length test, and only then the full
 //    power.
+//
+// 5. The 2-adic root always agrees with a in its low bits, so on a number
+//    that is not a power the low comparisons of step 4 pass up to the
+//    root's own precision and cost a few powers of root size per exponent.
+//    Before them each candidate x meets a test on the other end of the
+//    number: x^p = a needs p log2 x = log2 a.  Both logarithms are taken
+//    from the top 53 bits (an integer part that is exact and a fraction
+//    within 2^-51), so for a true root the difference stays below
+//    (p + 1) 2^-50; a candidate whose difference exceeds (p + 1) 2^-40 is
+//    rejected at once.  On a random number this ends almost every
+//    exponent after the 2-adic root, and no power is ever rejected.
 
 #include "mpn/mod_fold.h"
 #include "zrv-impl.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 using namespace zrv;
@@ -161,6 +173,40 @@ mp_size_t mask_bits(mp_ptr x, mp_size_t xn, mp_bitcnt_t bits) {
   return normalize(x, xn);
 }
 
+// log2 of {p, n} as an exact integer part and a fraction in [0, 1) taken
+// from the top 53 bits (error below 2^-51).
+struct log2_parts {
+  mp_bitcnt_t whole;
+  double frac;
+};
+
+log2_parts approx_log2(mp_srcptr p, mp_size_t n) {
+  const unsigned lz = static_cast<unsigned>(count_leading_zeros(p[n - 1]));
+  limb top = p[n - 1] << lz;
+  if (lz != 0 && n > 1) top |= p[n - 2] >> (LIMB_BITS - lz);
+  const double m = std::ldexp(static_cast<double>(top >> 11), -52);  // in [1, 2)
+  return {static_cast<mp_bitcnt_t>(n) * LIMB_BITS - lz - 1, std::log2(m)};
+}
+
+// False only when x^k != a for certain: |k log2 x - log2 a| is far beyond
+// the error of the two approximations.
+bool root_magnitude_fits(mp_srcptr a, mp_size_t n, mp_srcptr x, mp_size_t xn, limb k) {
+  if (k > (limb(1) << 50)) return true;  // no double has room for the test
+  const log2_parts la = approx_log2(a, n), lx = approx_log2(x, xn);
+  const __int128 whole = static_cast<__int128>(k) * lx.whole - static_cast<__int128>(la.whole);
+  const double kd = static_cast<double>(k);
+  // The fractions contribute k lx.frac - la.frac, inside (-1, k).
+  if (whole > 1 || whole < -static_cast<__int128>(k) - 1) return false;
+  const double diff = static_cast<double>(whole) + kd * lx.frac - la.frac;
+  return std::fabs(diff) <= (kd + 1) * 0x1p-40;
+}
+
+// The candidate x (xn limbs, normalized) as a k-th root of a: the magnitude
+// test first, then the exact check.
+int candidate_is_root(mp_srcptr a, mp_size_t n, mp_bitcnt_t nb, mp_srcptr x, mp_size_t xn, limb k) {
+  return root_magnitude_fits(a, n, x, xn, k) && mpn_pow_equals(a, n, nb, x, xn, k);
+}
+
 }  // namespace
 
 extern "C" {
@@ -169,16 +215,32 @@ int __zrvn_pow_equals(mp_srcptr a, mp_size_t n, mp_bitcnt_t nb, mp_srcptr x, mp_
   ZRV_ASSERT(n >= 1 && xn >= 1 && a[n - 1] != 0 && x[xn - 1] != 0 && k >= 2);
   if (xn == 1 && x[0] == 1) return 0;
   TmpScope tmp;
-  if (n / 2 >= 1) {
-    // Low limbs first: x^k mod B^i against a mod B^i, i = 1, 2, 4, ...
-    mp_ptr xe = ZRV_TMP_LIMBS(tmp, n), t = ZRV_TMP_LIMBS(tmp, n), pt = ZRV_TMP_LIMBS(tmp, 2 * n);
-    const mp_size_t xc = std::min(xn, n);
-    mpn_copyi(xe, x, xc);
-    mpn_zero(xe + xc, n - xc);
-    for (mp_size_t i = 1; i < 1 + n / 2; i *= 2) {
-      mpn_pow_low(t, xe, &k, 1, i, pt);
-      if (mpn_cmp(t, a, i) != 0) return 0;
+  // Low limbs first: x^k mod B^i against a mod B^i, i = 1, 2, 4, ...  A
+  // candidate that is not the root almost always fails at the first i
+  // beyond its 2-adic precision, and the search calls this once per
+  // candidate exponent (thousands of times on a large number), so a
+  // rejection must cost O(i), not O(n): the buffers start small, grow once
+  // to the largest i the loop can reach (n/2), and only the i limbs a
+  // check reads are set up.
+  constexpr mp_size_t small = 8;
+  mp_size_t cap = small, ready = 0;  // xe holds x zero-extended to `ready` limbs
+  mp_ptr xe = ZRV_TMP_LIMBS(tmp, small), xk = ZRV_TMP_LIMBS(tmp, small),
+         pt = ZRV_TMP_LIMBS(tmp, mpn_pow_low_scratch(small));
+  for (mp_size_t i = 1; i < 1 + n / 2; i *= 2) {
+    if (i > cap) {
+      cap = n / 2;
+      mp_ptr grown = ZRV_TMP_LIMBS(tmp, cap);
+      mpn_copyi(grown, xe, ready);
+      xe = grown;
+      xk = ZRV_TMP_LIMBS(tmp, cap);
+      pt = ZRV_TMP_LIMBS(tmp, mpn_pow_low_scratch(cap));
     }
+    const mp_size_t xc = std::min(xn, i);
+    if (ready < xc) mpn_copyi(xe + ready, x + ready, xc - ready);
+    if (std::max(ready, xc) < i) mpn_zero(xe + std::max(ready, xc), i - std::max(ready, xc));
+    ready = i;
+    mpn_pow_low(xk, xe, &k, 1, i, pt);
+    if (mpn_cmp(xk, a, i) != 0) return 0;
   }
   // x^k has between k y + 1 and k (y + 1) bits, y = bitlen(x) - 1.
   const mp_bitcnt_t y = bit_length(x, xn) - 1;
@@ -201,10 +263,10 @@ int __zrvn_is_kth_power(mp_srcptr a, mp_size_t n, mp_bitcnt_t nb, mp_srcptr y, m
     mp_ptr scratch = ZRV_TMP_LIMBS(tmp, mpn_sqrt_inv_2adic_scratch(bits));
     if (!mpn_sqrt_inv_2adic(r, y, bits, scratch)) return 0;
     mp_size_t xn = mask_bits(r, rn, bits);
-    if (xn != 0 && mpn_pow_equals(a, n, nb, r, xn, 2)) return 1;
+    if (xn != 0 && candidate_is_root(a, n, nb, r, xn, 2)) return 1;
     mpn_neg(r, r, rn);  // the other root, 2^bits - r
     xn = mask_bits(r, rn, bits);
-    return xn != 0 && mpn_pow_equals(a, n, nb, r, xn, 2);
+    return xn != 0 && candidate_is_root(a, n, nb, r, xn, 2);
   }
   const mp_bitcnt_t bits = 1 + (nb - 1) / p;
   const mp_size_t rn = static_cast<mp_size_t>((bits + 63) / 64);
@@ -212,7 +274,7 @@ int __zrvn_is_kth_power(mp_srcptr a, mp_size_t n, mp_bitcnt_t nb, mp_srcptr y, m
   mp_ptr scratch = ZRV_TMP_LIMBS(tmp, mpn_root_inv_2adic_scratch(rn));
   mpn_root_inv_2adic(r, y, rn, p, scratch);
   const mp_size_t xn = mask_bits(r, rn, bits);
-  return xn != 0 && mpn_pow_equals(a, n, nb, r, xn, p);
+  return xn != 0 && candidate_is_root(a, n, nb, r, xn, p);
 }
 
 int __zrvn_perfect_power_search(mp_srcptr a, mp_size_t n, mp_limb_t dmax, mp_limb_t g, mp_bitcnt_t nb,

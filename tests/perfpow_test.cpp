@@ -318,6 +318,41 @@ TEST(PerfectPower, SizeClassBoundaries) {
 }
 
 // Powers of two with every sign and exponent shape.
+// Roots whose top bits are all ones or a one followed by zeros put the
+// fraction of log2 x next to 1 or 0, where a magnitude comparison of
+// logarithms is most fragile: every such power must still be found, for
+// small and large prime exponents and both signs, and its neighbour
+// x^k + 2 must not.  The roots have no prime factor below 8000, so the
+// test goes through the exponent search.
+TEST(PerfectPower, RootsAtTheEdgesOfTheLogarithmFraction) {
+  auto coprime_to_small_primes = [](mpz_srcptr v) {
+    for (unsigned long d = 3; d < 8000; d += 2)
+      if (mpz_divisible_ui_p(v, d)) return false;
+    return true;
+  };
+  for (unsigned long bits : {64ul, 130ul, 1000ul, 4000ul})
+    for (int side : {-1, +1}) {
+      // x = 2^bits - d or 2^(bits-1) + d, the smallest odd d that leaves
+      // no small factor.
+      Z x, a;
+      mpz_set_ui(x, 1);
+      mpz_mul_2exp(x, x, side < 0 ? bits : bits - 1);
+      side < 0 ? mpz_sub_ui(x, x, 1) : mpz_add_ui(x, x, 1);
+      while (!coprime_to_small_primes(x)) side < 0 ? mpz_sub_ui(x, x, 2) : mpz_add_ui(x, x, 2);
+      for (unsigned long k : {2ul, 3ul, 5ul, 7ul, 31ul, 61ul, 127ul}) {
+        mpz_pow_ui(a, x, k);
+        EXPECT_EQ(mpz_perfect_power_p(a), 1) << bits << " " << side << " k=" << k;
+        if (k % 2 == 1) {
+          mpz_neg(a, a);
+          EXPECT_EQ(mpz_perfect_power_p(a), 1) << bits << " " << side << " -k=" << k;
+          mpz_neg(a, a);
+        }
+        mpz_add_ui(a, a, 2);
+        EXPECT_EQ(mpz_perfect_power_p(a), 0) << bits << " " << side << " k=" << k << " +2";
+      }
+    }
+}
+
 TEST(PerfectPower, PowersOfTwoAndTheirOddMultiples) {
   Z a, nine("9");
   for (unsigned long t = 1; t < 200; t += (t < 70 ? 1 : 7)) {
