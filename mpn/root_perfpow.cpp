@@ -46,8 +46,17 @@
 //    (p + 1) 2^-50; a candidate whose difference exceeds (p + 1) 2^-40 is
 //    rejected at once.  On a random number this ends almost every
 //    exponent after the 2-adic root, and no power is ever rejected.
+//
+// 6. Before the roots, when every prime below dmax is to be tried, a
+//    power-residue screen (mpn/root_perfpow_filter.cpp) rules out almost
+//    every exponent below PERFPOW_FILTER_EXPONENTS, the ones whose 2-adic
+//    roots are long; and y is computed lazily, on the limbs that the first
+//    exponent to get through needs (the exponents grow, so the later ones
+//    need fewer).
 
 #include "mpn/mod_fold.h"
+#include "mpn/root.h"
+#include "mpn/thresholds.h"
 #include "zrv-impl.h"
 
 #include <array>
@@ -281,20 +290,42 @@ int __zrvn_perfect_power_search(mp_srcptr a, mp_size_t n, mp_limb_t dmax, mp_lim
                                 int negative) noexcept {
   ZRV_ASSERT(n >= 1 && (a[0] & 1) && a[n - 1] != 0);
   TmpScope tmp;
+  // y = a^-1 mod 2^f.  The exponent p reads y on the limbs of its root's
+  // precision (all yn for p = 2, ceil((1 + (nb - 1)/p) / 64) for odd p),
+  // and the exponents come in increasing order, so y is computed when the
+  // first exponent that gets past the screen needs it, on just its limbs:
+  // when the screen removes every small exponent, the inverse is a few
+  // limbs long instead of half the number.  A shorter inverse is the
+  // longer one's low part, so every root is the same.
   const mp_bitcnt_t f = (nb + 3) / 2;
   const mp_size_t yn = static_cast<mp_size_t>((f + 63) / 64);
   mp_ptr y = ZRV_TMP_LIMBS(tmp, yn);
-  mp_ptr scratch = ZRV_TMP_LIMBS(tmp, mpn_inverse_mod_bpow_scratch(yn));
-  mpn_inverse_mod_bpow(y, a, yn, scratch);
-  if (f % 64 != 0) y[yn - 1] &= (limb(1) << (f % 64)) - 1;
+  mp_size_t y_ready = 0;
+  auto need_inverse = [&](limb p) {
+    const mp_size_t want =
+        p == 2 ? yn : std::min(yn, static_cast<mp_size_t>((1 + (nb - 1) / p + 63) / 64));
+    if (want <= y_ready) return;
+    TmpScope inv;
+    mpn_inverse_mod_bpow(y, a, want, ZRV_TMP_LIMBS(inv, mpn_inverse_mod_bpow_scratch(want)));
+    if (want == yn && f % 64 != 0) y[yn - 1] &= (limb(1) << (f % 64)) - 1;
+    y_ready = want;
+  };
 
   zrv_prime_sieve ps;
   __zrv_prime_sieve_init(&ps);
   limb p = __zrv_prime_sieve_next(&ps);
   if (negative) p = __zrv_prime_sieve_next(&ps);  // even exponents cannot give a negative number
   const limb stop = g > 0 ? std::min(dmax, g + 1) : dmax;
+  // With every prime below dmax to try, the power-residue screen removes
+  // most small exponents before their (costly) roots; with g > 0 only its
+  // few prime factors are tried and the screen would not pay.
+  perfpow_exponent_set excluded;
+  const bool screened = g == 0 && n >= PERFPOW_FILTER_MIN;
+  if (screened) perfect_power_exponent_filter(a, n, stop, excluded);
   for (; p < stop; p = __zrv_prime_sieve_next(&ps)) {
     if (g > 0 && g % p != 0) continue;
+    if (screened && p < PERFPOW_FILTER_EXPONENTS && excluded[p]) continue;
+    need_inverse(p);
     if (mpn_is_kth_power(a, n, nb, y, p)) return 1;
   }
   return 0;

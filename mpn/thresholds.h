@@ -204,4 +204,10 @@ constexpr mp_size_t PRODUCT_SPLIT_MIN = 14;
 // whose folding steps win on long operands, from here.
 constexpr mp_size_t PROBAB_PRIME_MOD_1_MIN = 21;
 
+// Perfect powers: from this size the exponent search screens the small
+// prime exponents by power residues first (about a hundred single-limb
+// remainders of the number); below it the 2-adic roots of the few
+// exponents are cheaper than the screen.
+constexpr mp_size_t PERFPOW_FILTER_MIN = 8;
+
 #endif

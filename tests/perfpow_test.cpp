@@ -10,6 +10,8 @@
 // class's last trial prime, so the exponent bound is exercised where it is
 // tightest.
 
+#include "mpn/root.h"
+#include "mpn/thresholds.h"
 #include "support/int_expr.h"
 #include "support/limbs.h"
 
@@ -350,6 +352,64 @@ TEST(PerfectPower, RootsAtTheEdgesOfTheLogarithmFraction) {
         mpz_add_ui(a, a, 2);
         EXPECT_EQ(mpz_perfect_power_p(a), 0) << bits << " " << side << " k=" << k << " +2";
       }
+    }
+}
+
+// The power-residue screen of the exponent search: it never removes the
+// exponent of a true power, for every prime exponent it covers, also when
+// the root is divisible by some of its moduli (a residue 0 tells nothing),
+// and on random numbers it removes the small exponents that are costly to
+// try.  Through mpz_perfect_power_p, powers at the screen's size switch
+// and with exponents on both sides of its limit are all found.
+TEST(PerfectPower, ResidueScreenKeepsTrueExponents) {
+  using zrv::perfpow_exponent_set;
+  using zrv::PERFPOW_FILTER_EXPONENTS;
+  std::mt19937_64 rng(61);
+  Z x, a;
+  for (unsigned long p = 2; p < PERFPOW_FILTER_EXPONENTS; ++p) {
+    bool prime = true;
+    for (unsigned long d = 2; d * d <= p; ++d) prime = prime && p % d != 0;
+    if (!prime) continue;
+    // Odd roots: random, and a multiple of the moduli 11, 23, 31 and 43.
+    for (int kind = 0; kind < 2; ++kind) {
+      Vec r = random_vec(rng, 2);
+      r[0] |= 1;
+      mpz_import(x, 2, -1, sizeof(mp_limb_t), 0, 0, r.data());
+      if (kind == 1) mpz_mul_ui(x, x, 11ul * 23 * 31 * 43);
+      mpz_pow_ui(a, x, p);
+      perfpow_exponent_set excluded;
+      zrv::perfect_power_exponent_filter(mpz_limbs_read(a.z), static_cast<mp_size_t>(mpz_size(a.z)),
+                                         PERFPOW_FILTER_EXPONENTS, excluded);
+      ASSERT_FALSE(excluded[p]) << "p=" << p << " kind " << kind;
+    }
+  }
+  int removed = 0;
+  for (int round = 0; round < 20; ++round) {
+    Vec r = random_vec(rng, 40);
+    r[0] |= 1;
+    perfpow_exponent_set excluded;
+    zrv::perfect_power_exponent_filter(r.data(), 40, PERFPOW_FILTER_EXPONENTS, excluded);
+    removed += excluded[2] && excluded[3] && excluded[5] && excluded[7];
+  }
+  EXPECT_EQ(removed, 20);
+  // Whole test: sizes around the switch, exponents around the limit.
+  for (mp_size_t limbs : {PERFPOW_FILTER_MIN - 1, PERFPOW_FILTER_MIN, PERFPOW_FILTER_MIN + 1, mp_size_t(200)})
+    for (unsigned long p : {3ul, 997ul, 1009ul}) {
+      // a root of about limbs / p limbs, odd, no small factor, with x^p of
+      // about `limbs` limbs.
+      const unsigned long root_bits = std::max<unsigned long>(14, static_cast<unsigned long>(limbs) * 64 / p);
+      mpz_set_ui(x, 1);
+      mpz_mul_2exp(x, x, root_bits - 1);
+      mpz_add_ui(x, x, 1);
+      for (bool small = true; small;) {
+        small = false;
+        for (unsigned long d = 3; d < 8000 && !small; d += 2) small = mpz_divisible_ui_p(x, d);
+        if (small) mpz_add_ui(x, x, 2);
+      }
+      mpz_pow_ui(a, x, p);
+      EXPECT_EQ(mpz_perfect_power_p(a), 1) << limbs << " " << p;
+      mpz_add_ui(a, a, 2);
+      EXPECT_EQ(mpz_perfect_power_p(a), 0) << limbs << " " << p << " +2";
     }
 }
 
