@@ -91,7 +91,8 @@ TEST(RootInv2adic, RootsOfEveryOddResidueModulo16) {
 }
 
 // r^k y = 1 mod B^n at every size of the halving chain; the routine stays
-// inside its stated scratch and r's n limbs (both guarded).
+// inside its stated scratch (at most 16 n + 64 limbs, the bound callers may
+// rely on) and r's n limbs (both guarded).
 TEST(RootInv2adic, ScratchBoundAndExactness) {
   std::mt19937_64 rng(41);
   const mp_limb_t ks[] = {3, 5, 7, 9, 97, 65537, (1ull << 63) + 1, ~0ull};
@@ -99,6 +100,7 @@ TEST(RootInv2adic, ScratchBoundAndExactness) {
     for (mp_limb_t k : ks) {
       Vec y = random_vec(rng, n);
       y[0] |= 1;
+      ASSERT_LE(mpn_root_inv_2adic_scratch(n), 16 * n + 64);  // the documented bound
       Guarded r(n), tmp(mpn_root_inv_2adic_scratch(n));
       mpn_root_inv_2adic(r.data(), y.data(), n, k, tmp.data());
       ASSERT_TRUE(r.intact() && tmp.intact()) << n << " " << k;
@@ -111,7 +113,8 @@ TEST(RootInv2adic, ScratchBoundAndExactness) {
 }
 
 // r^2 y = 1 mod 2^(bits+1) for y = 1 mod 8; no root otherwise.  The
-// routine stays inside its stated scratch and r's 1 + (bits + 1)/64 limbs.
+// routine stays inside its stated scratch (at most 8 (bits/64 + 1) + 64
+// limbs, the bound callers may rely on) and r's 1 + (bits + 1)/64 limbs.
 TEST(SqrtInv2adic, ScratchBoundExistenceAndExactness) {
   std::mt19937_64 rng(43);
   const mp_bitcnt_t all[] = {1, 2, 3, 4, 5, 62, 63, 64, 65, 126, 127, 128, 129, 191, 1000, 4095, 4096, 9999};
@@ -121,6 +124,8 @@ TEST(SqrtInv2adic, ScratchBoundExistenceAndExactness) {
     for (int round = 0; round < 4; ++round) {
       Vec y = random_vec(rng, yl);
       y[0] = (y[0] & ~mp_limb_t(7)) | 1;
+      // The documented bound callers size their scratch by.
+      ASSERT_LE(mpn_sqrt_inv_2adic_scratch(bits), 8 * static_cast<mp_size_t>(bits / 64 + 1) + 64);
       Guarded r(rn), tmp(mpn_sqrt_inv_2adic_scratch(bits));
       ASSERT_EQ(mpn_sqrt_inv_2adic(r.data(), y.data(), bits, tmp.data()), 1);
       ASSERT_TRUE(r.intact() && tmp.intact()) << bits;
@@ -137,6 +142,8 @@ TEST(SqrtInv2adic, ScratchBoundExistenceAndExactness) {
     for (mp_limb_t low : {3, 5, 7}) {
       Vec y = random_vec(rng, yl);
       y[0] = (y[0] & ~mp_limb_t(7)) | low;
+      // The documented bound callers size their scratch by.
+      ASSERT_LE(mpn_sqrt_inv_2adic_scratch(bits), 8 * static_cast<mp_size_t>(bits / 64 + 1) + 64);
       Guarded r(rn), tmp(mpn_sqrt_inv_2adic_scratch(bits));
       const int want = bits == 1 && low == 5;  // modulo 4 only
       EXPECT_EQ(mpn_sqrt_inv_2adic(r.data(), y.data(), bits, tmp.data()), want) << bits << " " << low;
