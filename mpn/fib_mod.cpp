@@ -47,7 +47,7 @@ void reduce(mp_ptr x, mp_size_t xn, mp_srcptr m, mp_size_t mn, mp_ptr q) {
 extern "C" {
 
 int mpn_fib2m(mp_ptr fp, mp_ptr f1p, mp_srcptr kp, mp_size_t kn, mp_srcptr mp, mp_size_t mn) noexcept {
-  // 1.
+  // 1. Split k: the top bits h, nbi low bits left.
   const limb nfirst = static_cast<limb>(mn) > LIMB_MAX / 92 ? LIMB_MAX : 92 * static_cast<limb>(mn);
   const mp_bitcnt_t nfbits = static_cast<mp_bitcnt_t>(std::bit_width(nfirst));
   kn = normalize(kp, kn);
@@ -65,7 +65,7 @@ int mpn_fib2m(mp_ptr fp, mp_ptr f1p, mp_srcptr kp, mp_size_t kn, mp_srcptr mp, m
     h >>= 1;
   }
 
-  // 2.
+  // 2. The exact pair for h, reduced modulo m.
   TmpScope tmp;
   mp_ptr sq = ZRV_TMP_LIMBS(tmp, 4 * mn + mn + 2);  // two squares, then a quotient
   mp_ptr q = sq + 4 * mn;
@@ -74,7 +74,7 @@ int mpn_fib2m(mp_ptr fp, mp_ptr f1p, mp_srcptr kp, mp_size_t kn, mp_srcptr mp, m
   reduce(f1p, size, mp, mn, q);
   if (nbi == 0) return 0;
 
-  // 3.
+  // 3. One doubling per remaining bit.
   bool j_odd = h & 1;
   int negated = 0;
   const mp_size_t n2 = 2 * mn;

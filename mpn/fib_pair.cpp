@@ -35,7 +35,7 @@ using namespace zrv;
 extern "C" {
 
 mp_size_t mpn_fib_pair_ui(mp_ptr fp, mp_ptr f1p, unsigned long n) noexcept {
-  // 1.
+  // 1. Strip low bits down to a table index.
   limb mask = 1, m = n;
   while (m > FIB_TABLE_LIMIT) {
     m >>= 1;
@@ -46,7 +46,7 @@ mp_size_t mpn_fib_pair_ui(mp_ptr fp, mp_ptr f1p, unsigned long n) noexcept {
   mp_size_t size = 1;
   if (mask == 1) return size;
 
-  // 2.
+  // 2. One doubling per stripped bit.
   TmpScope tmp;
   mp_ptr xp = ZRV_TMP_LIMBS(tmp, FIB_PAIR_LIMBS(n));
   do {

@@ -42,7 +42,7 @@ using namespace zrv;
 extern "C" {
 
 int mpn_strongfibo(mp_srcptr mp, mp_size_t mn, mp_ptr scratch) noexcept {
-  // 1.
+  // 1. m + 1 = 2^s d.
   mp_size_t i = 0;
   while (i < mn && mp[i] == LIMB_MAX) ++i;
   mp_bitcnt_t s = 64 * static_cast<mp_bitcnt_t>(i);
@@ -62,7 +62,7 @@ int mpn_strongfibo(mp_srcptr mp, mp_size_t mn, mp_ptr scratch) noexcept {
     dn = normalize(scratch, dn);
   }
 
-  // 2.
+  // 2. F(d) and F(d - 1) modulo m.
   TmpScope tmp;
   const mp_size_t half = 2 * mn + 3;
   mp_ptr area = ZRV_TMP_LIMBS(tmp, 2 * half);
@@ -70,7 +70,7 @@ int mpn_strongfibo(mp_srcptr mp, mp_size_t mn, mp_ptr scratch) noexcept {
   const int negated = mpn_fib2m(v, w, scratch, dn, mp, mn);
   if (mpn_zero_p(v, mn)) return 1;
 
-  // 3.
+  // 3. L(d) = V(d).
   mp_limb_signed_t c;
   if (!negated) {
     c = static_cast<mp_limb_signed_t>(mpn_addlsh1_n(w, v, w, mn));
@@ -83,7 +83,7 @@ int mpn_strongfibo(mp_srcptr mp, mp_size_t mn, mp_ptr scratch) noexcept {
   if (ln == 0) return 1;
   if (--s == 0) return 0;
 
-  // 4.
+  // 4. V(2d) = L(d)^2 + 2.
   mpn_sqr(v, w, ln);
   v[0] |= 2;
   mp_size_t vn = 2 * ln;
@@ -95,7 +95,7 @@ int mpn_strongfibo(mp_srcptr mp, mp_size_t mn, mp_ptr scratch) noexcept {
   if (vn == 0) return 1;
   if (--s == 0) return 0;
 
-  // 5.
+  // 5. The later terms V^2 - 2.
   for (; s > 0; --s) {
     mpn_sqr(w, v, vn);
     vn = 2 * vn;
