@@ -23,7 +23,9 @@
 //     wrap),  p = t^k2 mod B^s (mpn_pow_low),  t2 = t2 - y p mod B^s,
 //     r = t2 kinv mod B^s (mpn_divexact_limb_pi).
 // Scratch: t (2n), t2 (n + 1), p (n), y p (n) and the power's 2n: 7n + 1
-// limbs, within the documented 16n + 64.
+// limbs, within the documented 16n + 64 that the scratch function reports
+// (callers size their areas by that bound, which leaves the layout room to
+// change without changing any caller).
 
 #include "zrv-impl.h"
 

@@ -18,7 +18,10 @@
 // modulo 2^(64 ln - 1), which is at least 2^(b + 1).
 //
 // Scratch: y padded to the widest ln, t, t2 and u: 4 ln limbs, ln <=
-// bits/64 + 2.
+// bits/64 + 2, so 4 (bits/64) + 8.  The size reported to callers is the
+// documented bound 8 (bits/64 + 1) + 64, twice that plus a constant: callers
+// size their areas by it, and it leaves the layout room to change without
+// changing any caller.
 
 #include "zrv-impl.h"
 
