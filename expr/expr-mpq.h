@@ -19,6 +19,8 @@ int expr_mpq_unequal(mpq_srcptr x, mpq_srcptr y) noexcept;
 // "num" and "den": r = the numerator / denominator of x, over 1.  r may be x.
 void expr_mpq_num(mpq_ptr r, mpq_srcptr x) noexcept;
 void expr_mpq_den(mpq_ptr r, mpq_srcptr x) noexcept;
+// "**": r = x^n, numerator and denominator raised separately.  r may be x.
+void expr_mpq_pow_ui(mpq_ptr r, mpq_srcptr x, unsigned long n) noexcept;
 // An unsigned long argument: an integer (denominator 1) in 0 .. 2^64-1.
 int expr_mpq_fits_ulong(mpq_srcptr x) noexcept;
 unsigned long expr_mpq_get_ulong(mpq_srcptr x) noexcept;

@@ -16,7 +16,8 @@
 // denominator as rationals over 1.  "<<" and ">>" multiply and divide by a
 // power of two whose exponent must be an integer from 0 to 2^64-1.  The
 // truth value of "!", "&&", "||", "?" and "sgn" is the numerator's sign.
-// Precedence, tightest first: prefix "!" "-" (210); "*" "/" (200); "+" "-"
+// "**" raises to an unsigned long power.  Precedence, tightest first: "**"
+// (220, right-associative); prefix "!" "-" (210); "*" "/" (200); "+" "-"
 // (190); "<<" ">>" (180); "<" "<=" ">" ">=" (170); "==" "!=" (160); "&&"
 // (120); "||" (110); ":" (101) and "?" (100).
 //
@@ -36,6 +37,9 @@ namespace {
 using zrv::expr_fn;
 
 const expr_op mpq_table[] = {
+    // Numerator and denominator raised separately: coprime parts stay
+    // coprime, and an even power of a negative value is positive.
+    {"**", expr_fn(expr_mpq_pow_ui), 0x250, 220},
     {"!", expr_fn(expr_mpq_sgn), EXPR_KIND_NOT, 210},
     {"-", expr_fn(mpq_neg), 0x140, 210},
     {"*", expr_fn(mpq_mul), 0x200, 200},
@@ -105,6 +109,13 @@ int expr_mpq_fits_ulong(mpq_srcptr x) noexcept {
 }
 
 unsigned long expr_mpq_get_ulong(mpq_srcptr x) noexcept { return mpz_get_ui(mpq_numref(x)); }
+
+// The parts of a canonical x are coprime with a positive denominator, and
+// so are their n-th powers: the result needs no reduction.  r may be x.
+void expr_mpq_pow_ui(mpq_ptr r, mpq_srcptr x, unsigned long n) noexcept {
+  mpz_pow_ui(mpq_numref(r), mpq_numref(x), n);
+  mpz_pow_ui(mpq_denref(r), mpq_denref(x), n);
+}
 
 void expr_mpq_init(mpq_ptr x, unsigned long) noexcept { mpq_init(x); }
 

@@ -16,14 +16,20 @@
 //     a null-terminated argument list) and mpz_expr_ex (explicit table,
 //     length and variable array).
 //
-// Precedence, tightest first: prefix "~" "!" "-" (210); "*" "/" "%" (200);
+// Precedence, tightest first: "**" (220, right-associative); prefix "~" "!" "-" (210); "*" "/" "%" (200);
 // "+" "-" (190); "<<" ">>" (180); "<" "<=" ">" ">=" (170); "==" "!=" (160);
 // "&" (150); "^" (140); "|" (130); "&&" (120); "||" (110); ":" (101) and
 // "?" (100).  "/" and "%" truncate toward zero (the remainder takes the
 // dividend's sign), ">>" is the truncating quotient by a power of two, and
 // the logic operators see integers as infinite two's complement.
 //
-// Arithmetic errors (a zero divisor) are not result codes: they take the
+// The functions with unsigned long arguments (fac, fib, lucnum, the index
+// of bin and root, the exponent of "**") return EXPR_ERR_RANGE for any
+// other value before the routine runs: fac(2**1000) and fib(-1) fail with
+// that code.
+//
+// Arithmetic errors (a zero divisor or modulus, a square root or even root
+// of a negative number) are not result codes: they take the
 // library's error path in the middle of an evaluation.
 
 #include "expr-front.h"
@@ -39,6 +45,9 @@ namespace {
 using zrv::expr_fn;
 
 const expr_op mpz_table[] = {
+    // Powers bind tightest of all and associate to the right: 2**3**2 is
+    // 2**9, -2**2 is -(2**2).  The exponent is an unsigned long.
+    {"**", expr_fn(mpz_pow_ui), 0x250, 220},
     {"~", expr_fn(mpz_com), 0x140, 210},
     {"!", expr_fn(expr_mpz_sgn), EXPR_KIND_NOT, 210},
     {"-", expr_fn(mpz_neg), 0x140, 210},
@@ -67,27 +76,41 @@ const expr_op mpz_table[] = {
     {",", nullptr, EXPR_KIND_COMMA, 2},
     {"$", nullptr, EXPR_KIND_VAR, 1},
     {"abs", expr_fn(mpz_abs), 0x100, 0},
+    {"bin", expr_fn(mpz_bin_ui), 0x210, 0},
     {"clrbit", expr_fn(expr_mpz_clrbit), 0x210, 0},
     {"cmp", expr_fn(mpz_cmp), 0x220, 0},
     {"cmpabs", expr_fn(mpz_cmpabs), 0x220, 0},
     {"congruent_p", expr_fn(mpz_congruent_p), 0x320, 0},
     {"divisible_p", expr_fn(mpz_divisible_p), 0x220, 0},
     {"even_p", expr_fn(expr_mpz_even_p), 0x120, 0},
+    {"fib", expr_fn(mpz_fib_ui), 0x110, 0},
+    {"fac", expr_fn(mpz_fac_ui), 0x110, 0},
     {"gcd", expr_fn(mpz_gcd), 0x280, 0},
     {"hamdist", expr_fn(expr_mpz_hamdist), 0x200, 0},
     // The success flag of mpz_invert is not used: without an inverse the
     // destination, which is the first argument, keeps its value.
     {"invert", expr_fn(mpz_invert), 0x200, 0},
+    // The Jacobi routine is the Kronecker symbol for every divisor.
+    {"jacobi", expr_fn(mpz_jacobi), 0x220, 0},
+    {"kronecker", expr_fn(mpz_jacobi), 0x220, 0},
     {"lcm", expr_fn(mpz_lcm), 0x280, 0},
+    {"lucnum", expr_fn(mpz_lucnum_ui), 0x110, 0},
     {"max", expr_fn(mpz_cmp), EXPR_KIND_MAX, 0},
     {"min", expr_fn(mpz_cmp), EXPR_KIND_MIN, 0},
     {"odd_p", expr_fn(expr_mpz_odd_p), 0x120, 0},
+    {"perfect_power_p", expr_fn(mpz_perfect_power_p), 0x120, 0},
+    {"perfect_square_p", expr_fn(mpz_perfect_square_p), 0x120, 0},
     {"popcount", expr_fn(expr_mpz_popcount), 0x100, 0},
+    // b to the power e modulo |m|, in [0, |m|); a negative e inverts b.
+    {"powm", expr_fn(mpz_powm), 0x300, 0},
+    // The truncated n-th root; whether it was exact is not reported.
+    {"root", expr_fn(mpz_root), 0x210, 0},
     {"scan0", expr_fn(expr_mpz_scan0), 0x210, 0},
     {"scan1", expr_fn(expr_mpz_scan1), 0x210, 0},
     {"setbit", expr_fn(expr_mpz_setbit), 0x210, 0},
     {"tstbit", expr_fn(mpz_tstbit), 0x230, 0},
     {"sgn", expr_fn(expr_mpz_sgn), 0x120, 0},
+    {"sqrt", expr_fn(mpz_sqrt), 0x100, 0},
     {nullptr, nullptr, 0, 0},
 };
 

@@ -37,6 +37,8 @@
 
 #include "mpz/numtheory.h"
 
+#include <cmath>
+
 using namespace zrv;
 
 namespace {
@@ -144,6 +146,12 @@ void mpz_bin_ui(mpz_ptr r, mpz_srcptr n, unsigned long k) noexcept {
     const limb small = mpz_get_ui(ni);
     mpz_set_ui(ni, k);
     k = small;
+  }
+  // With ni >= k >= 2 the value (ni + k)...(ni + 1)/k! is at least
+  // ((ni + k)/k)^k, whose bit length is at least k (log2 ni - log2 k) and k.
+  if (k >= 2) {
+    const double lg = static_cast<double>(mpz_sizeinbase(ni, 2) - 1) - std::log2(static_cast<double>(k));
+    check_result_bits(static_cast<double>(k) * (lg > 1 ? lg : 1));
   }
   // 3., 4.
   if (k < 2) {

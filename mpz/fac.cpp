@@ -38,6 +38,9 @@
 #include "mpz/numtheory.h"
 #include "mpn/thresholds.h"
 
+#include <cmath>
+#include <numbers>
+
 using namespace zrv;
 
 namespace {
@@ -158,6 +161,8 @@ void mpz_fac_ui(mpz_ptr r, unsigned long n) noexcept {
     mpz_product_of_limbs(r, list, j);
     return;
   }
+  // n! > (n/e)^n: a lower bound of its bit length.
+  check_result_bits(static_cast<double>(n) * (std::log2(static_cast<double>(n)) - std::numbers::log2e));
   mpz_odd_factorial(r, n);
   const mp_bitcnt_t e = n <= 81 ? factorial_twos_table[n / 2 - 1] : n - static_cast<limb>(popcount(n));
   mpz_mul_2exp(r, r, e);

@@ -273,6 +273,66 @@ TEST(Evalnum, ResultTooLargeNamesTheExpression) {
   });
 }
 
+TEST(Evalnum, PowersRootsAndNumberTheory) {
+  check({
+      {{"2**100", "-2**2", "2**3**2"},
+       "\"2**100\" base 0: result 1267650600228229401496703205376\n\"-2**2\" base 0: result -4\n"
+       "\"2**3**2\" base 0: result 512\n",
+       "", 0},
+      {{"fac(25)", "bin(100,50)", "fib(94)", "lucnum(10)"},
+       "\"fac(25)\" base 0: result 15511210043330985984000000\n"
+       "\"bin(100,50)\" base 0: result 100891344545564193334812497256\n"
+       "\"fib(94)\" base 0: result 19740274219868223167\n\"lucnum(10)\" base 0: result 123\n",
+       "", 0},
+      {{"powm(2,2**100,2**61-1)", "root(81,4)", "sqrt(a*b)", "jacobi(1001,9907)"},
+       "\"powm(2,2**100,2**61-1)\" base 0: result 8192\n\"root(81,4)\" base 0: result 3\n"
+       "\"sqrt(a*b)\" base 0: result 73\n\"jacobi(1001,9907)\" base 0: result -1\n",
+       "", 0},
+      {{"perfect_power_p(3**40)", "perfect_power_p(3**40+1)", "perfect_square_p(a*a)"},
+       "\"perfect_power_p(3**40)\" base 0: result 1\n\"perfect_power_p(3**40+1)\" base 0: result 0\n"
+       "\"perfect_square_p(a*a)\" base 0: result 1\n",
+       "", 0},
+      {{"-b16", "2**40", "fac(10)"}, "\"2**40\" base 16: result 10000000000\n\"fac(10)\" base 16: result 375f00\n",
+       "", 0},
+      {{"-q", "(2/3)**3", "(-a/b)**3"}, "\"(2/3)**3\" base 0: result 8/27\n\"(-a/b)**3\" base 0: result -125/729\n", "",
+       0},
+  });
+}
+
+// Arguments that must be unsigned longs give result code 4 before any
+// arithmetic; arithmetic errors and results too large to hold end the
+// program with one line naming the expression (after the library's own
+// line where it prints one) and status 2.
+TEST(Evalnum, HugeAndInvalidArguments) {
+  const std::string overflow = "zrv: overflow in mpz type\n";
+  check({
+      {{"fac(2**1000)", "2**(2**64)", "fib(-1)", "lucnum(-1)", "bin(5,-1)", "root(8,2**64)", "2**-1"},
+       "\"fac(2**1000)\" base 0: invalid (return code 4)\n\"2**(2**64)\" base 0: invalid (return code 4)\n"
+       "\"fib(-1)\" base 0: invalid (return code 4)\n\"lucnum(-1)\" base 0: invalid (return code 4)\n"
+       "\"bin(5,-1)\" base 0: invalid (return code 4)\n\"root(8,2**64)\" base 0: invalid (return code 4)\n"
+       "\"2**-1\" base 0: invalid (return code 4)\n",
+       "", 0},
+      {{"-q", "2**(1/2)", "fac(3)"},
+       "\"2**(1/2)\" base 0: invalid (return code 4)\n\"fac(3)\" base 0: invalid (return code 3)\n", "", 0},
+      {{"sqrt(1,2)", "powm(1,2)", "fac()"},
+       "\"sqrt(1,2)\" base 0: invalid (return code 3)\n\"powm(1,2)\" base 0: invalid (return code 3)\n"
+       "\"fac()\" base 0: invalid (return code 3)\n",
+       "", 0},
+      {{"7", "root(-8, 2)", "8"}, "\"7\" base 0: result 7\n", "evalnum: root of a negative number in \"root(-8, 2)\"\n", 2},
+      {{"sqrt(-a)"}, "", "evalnum: root of a negative number in \"sqrt(-a)\"\n", 2},
+      {{"powm(2,3,0)"}, "", "evalnum: division by zero in \"powm(2,3,0)\"\n", 2},
+      {{"powm(2,-1,4)"}, "", "evalnum: division by zero in \"powm(2,-1,4)\"\n", 2},
+      {{"root(8,0)"}, "", "evalnum: division by zero in \"root(8,0)\"\n", 2},
+      {{"2**(2**63)"}, "", overflow + "evalnum: evaluation aborted in \"2**(2**63)\"\n", 2},
+      {{"3**18446744073709551615"}, "", overflow + "evalnum: evaluation aborted in \"3**18446744073709551615\"\n", 2},
+      {{"-q", "(1/3)**(2**62)"}, "", overflow + "evalnum: evaluation aborted in \"(1/3)**(2**62)\"\n", 2},
+      // Reported before any working space of that size is taken.
+      {{"fac(2**40)"}, "", overflow + "evalnum: evaluation aborted in \"fac(2**40)\"\n", 2},
+      {{"bin(2**100, 2**40)"}, "", overflow + "evalnum: evaluation aborted in \"bin(2**100, 2**40)\"\n", 2},
+      {{"fib(2**62)"}, "", overflow + "evalnum: evaluation aborted in \"fib(2**62)\"\n", 2},
+  });
+}
+
 TEST(Evalnum, LargeValuesAndLongTexts) {
   // 2^4000 in decimal has 1205 digits; a text of 20000 nested parentheses.
   std::string nested = std::string(20000, '(') + "b" + std::string(20000, ')');

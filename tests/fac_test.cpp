@@ -321,4 +321,29 @@ TEST(BinUi, LargeArgumentsAndAliasing) {
   EXPECT_EQ(mpz_cmp(r, want), 0);
 }
 
+// A result beyond the largest record is reported at once, before the sieve
+// or the rising product of that size is built: the same line as any record
+// grown too far, and an abort.  The smallest arguments shown are within a
+// factor of two of the first that cannot fit.
+TEST(FacBinDeathTest, ResultsTooLargeForARecordAbortAtOnce) {
+  mpz_t r, n;
+  mpz_init(r);
+  mpz_init(n);
+  for (unsigned long k : {1ul << 33, 1ul << 40, ~0ul})
+    EXPECT_DEATH(mpz_fac_ui(r, k), "zrv: overflow in mpz type") << k;
+  mpz_set_ui(n, 1);
+  mpz_mul_2exp(n, n, 100);
+  EXPECT_DEATH(mpz_bin_ui(r, n, 1ul << 40), "zrv: overflow in mpz type");
+  mpz_set_ui(n, 1ul << 41);
+  EXPECT_DEATH(mpz_bin_ui(r, n, 1ul << 40), "zrv: overflow in mpz type");
+  mpz_set_si(n, -(1l << 40));  // binomial(2^40 - 1 + 2^38, 2^38), up to sign
+  EXPECT_DEATH(mpz_bin_ui(r, n, 1ul << 38), "zrv: overflow in mpz type");
+  // Far from the limit nothing is reported: binomial(-1, k) = (-1)^k.
+  mpz_set_si(n, -1);
+  mpz_bin_ui(r, n, (1ul << 63) + 1);
+  EXPECT_EQ(mpz_cmp_si(r, -1), 0);
+  mpz_clear(r);
+  mpz_clear(n);
+}
+
 }  // namespace

@@ -180,11 +180,36 @@ TEST(MpqExpr, NumeratorAndDenominator) {
   });
 }
 
+// "**" raises numerator and denominator separately: the result stays in
+// lowest terms with a positive denominator.  The exponent is an integer
+// from 0 to 2^64-1.
+TEST(MpqExpr, Powers) {
+  check_cases({
+      {0, "(2/3)**3", EXPR_OK, "8/27"},
+      {0, "(-2/3)**2", EXPR_OK, "4/9"},
+      {0, "(-2/3)**3", EXPR_OK, "-8/27"},
+      {0, "(6/4)**2", EXPR_OK, "9/4"},
+      {0, "(1/2)**0", EXPR_OK, "1/1"},
+      {0, "0**0", EXPR_OK, "1/1"},
+      {0, "0**5", EXPR_OK, "0/1"},
+      {0, "1/2**3", EXPR_OK, "1/8"},        // "**" binds tighter than "/"
+      {0, "2**3**2", EXPR_OK, "512/1"},
+      {0, "-2**2", EXPR_OK, "-4/1"},
+      {0, "a**2/b", EXPR_OK, "275/9"},
+      {0, "(1/2)**64", EXPR_OK, "1/18446744073709551616"},
+      {0, "2**(4/2)", EXPR_OK, "4/1"},      // an integer-valued quotient is a valid exponent
+      {0, "2**(1/2)", EXPR_ERR_RANGE, nullptr},
+      {0, "2**-1", EXPR_ERR_RANGE, nullptr},
+      {0, "2**(2**64)", EXPR_ERR_RANGE, nullptr},
+  });
+}
+
 // Integer-only operators and functions are not names in the rational
 // table: "1.2" aside, these are parse errors rather than wrong values.
 TEST(MpqExpr, IntegerOnlyEntriesAreAbsent) {
   for (const char *text : {"~1", "5 % 3", "6 & 3", "6 ^ 3", "6 | 3", "gcd(4,6)", "lcm(4,6)", "cmpabs(1,2)",
-                           "invert(3,7)", "setbit(0,1)", "odd_p(1)", "popcount(3)", "tstbit(1,0)", "divisible_p(4,2)"})
+                           "invert(3,7)", "setbit(0,1)", "odd_p(1)", "popcount(3)", "tstbit(1,0)", "divisible_p(4,2)",
+                           "fac(3)", "powm(2,3,5)", "sqrt(4)", "root(8,3)", "fib(5)", "bin(4,2)"})
     EXPECT_EQ(eval(text).code, EXPR_ERR_SYNTAX) << text;
 }
 

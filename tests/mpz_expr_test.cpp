@@ -268,6 +268,110 @@ TEST(MpzExpr, VariadicAndNumberTheoryFunctions) {
   EXPECT_EQ(got.value, std::to_string(mpz_cmpabs(big, one)));
 }
 
+// Powers bind tightest and associate to the right; the exponent, the
+// arguments of fac, fib and lucnum and the index of bin and root are
+// unsigned longs.
+TEST(MpzExpr, PowersAndCombinatorics) {
+  check_cases({
+      {0, "2**10", EXPR_OK, "1024"},
+      {0, "0**0", EXPR_OK, "1"},
+      {0, "(-2)**3", EXPR_OK, "-8"},
+      {0, "(-2)**2", EXPR_OK, "4"},
+      {0, "-2**2", EXPR_OK, "-4"},        // prefix minus applies after the power
+      {0, "~2**2", EXPR_OK, "-5"},
+      {0, "!2**0", EXPR_OK, "0"},
+      {0, "2**3**2", EXPR_OK, "512"},     // right to left
+      {0, "(2**3)**2", EXPR_OK, "64"},
+      {0, "2*3**2", EXPR_OK, "18"},
+      {0, "2**3*2", EXPR_OK, "16"},
+      {0, "a**2 - b", EXPR_OK, "2926"},
+      {0, "2**64", EXPR_OK, "18446744073709551616"},
+      {0, "3**40", EXPR_OK, "12157665459056928801"},
+      {0, "1**18446744073709551615", EXPR_OK, "1"},
+      {0, "(-1)**18446744073709551615", EXPR_OK, "-1"},
+      {0, "0**18446744073709551615", EXPR_OK, "0"},
+      {0, "2**-1", EXPR_ERR_RANGE, nullptr},
+      {0, "2**(2**64)", EXPR_ERR_RANGE, nullptr},
+      {0, "2**18446744073709551616", EXPR_ERR_RANGE, nullptr},
+      {0, "2***3", EXPR_ERR_SYNTAX, nullptr},
+      {0, "2**", EXPR_ERR_SYNTAX, nullptr},
+      {0, "fac(20)", EXPR_OK, "2432902008176640000"},
+      {0, "fac(25)", EXPR_OK, "15511210043330985984000000"},
+      {0, "fac(-1)", EXPR_ERR_RANGE, nullptr},
+      {0, "fac(2**1000)", EXPR_ERR_RANGE, nullptr},
+      {0, "fac(18446744073709551616)", EXPR_ERR_RANGE, nullptr},
+      {0, "bin(10,3)", EXPR_OK, "120"},
+      {0, "bin(-10,3)", EXPR_OK, "-220"},
+      {0, "bin(5,7)", EXPR_OK, "0"},
+      {0, "bin(0,0)", EXPR_OK, "1"},
+      {0, "bin(100,50)", EXPR_OK, "100891344545564193334812497256"},
+      {0, "bin(2**70,1)", EXPR_OK, "1180591620717411303424"},
+      {0, "bin(10,-1)", EXPR_ERR_RANGE, nullptr},
+      {0, "fib(0)", EXPR_OK, "0"},
+      {0, "fib(93)", EXPR_OK, "12200160415121876738"},
+      {0, "fib(94)", EXPR_OK, "19740274219868223167"},
+      {0, "fib(-1)", EXPR_ERR_RANGE, nullptr},
+      {0, "lucnum(0)", EXPR_OK, "2"},
+      {0, "lucnum(10)", EXPR_OK, "123"},
+      {0, "lucnum(-1)", EXPR_ERR_RANGE, nullptr},
+      // Wrong argument counts are parse errors.
+      {0, "fac()", EXPR_ERR_SYNTAX, nullptr},
+      {0, "fac", EXPR_ERR_SYNTAX, nullptr},
+      {0, "fac(1,2)", EXPR_ERR_SYNTAX, nullptr},
+      {0, "bin(5)", EXPR_ERR_SYNTAX, nullptr},
+  });
+}
+
+TEST(MpzExpr, RootsPowmAndSymbols) {
+  check_cases({
+      {0, "sqrt(0)", EXPR_OK, "0"},
+      {0, "sqrt(48)", EXPR_OK, "6"},
+      {0, "sqrt(2**128)", EXPR_OK, "18446744073709551616"},
+      {0, "sqrt(2**128-1)", EXPR_OK, "18446744073709551615"},
+      {0, "sqrt(49", EXPR_OK, "7"},  // a closing parenthesis missing at the very end
+      {0, "sqrt(1,2)", EXPR_ERR_SYNTAX, nullptr},
+      {0, "root(80,4)", EXPR_OK, "2"},
+      {0, "root(-27,3)", EXPR_OK, "-3"},
+      {0, "root(-28,3)", EXPR_OK, "-3"},  // truncated toward zero
+      {0, "root(5,1)", EXPR_OK, "5"},
+      {0, "root(0,5)", EXPR_OK, "0"},
+      {0, "root(2**200,100)", EXPR_OK, "4"},
+      {0, "root(8,-1)", EXPR_ERR_RANGE, nullptr},
+      {0, "root(8)", EXPR_ERR_SYNTAX, nullptr},
+      {0, "powm(2,10,1000)", EXPR_OK, "24"},
+      {0, "powm(-2,3,5)", EXPR_OK, "2"},
+      {0, "powm(3,-1,7)", EXPR_OK, "5"},    // a negative exponent inverts the base
+      {0, "powm(2,0,1)", EXPR_OK, "0"},
+      {0, "powm(2,0,-7)", EXPR_OK, "1"},
+      {0, "powm(4,3,-5)", EXPR_OK, "4"},    // the sign of the modulus is ignored
+      {0, "powm(2,2**100,2**61-1)", EXPR_OK, "8192"},
+      {0, "powm(1,2)", EXPR_ERR_SYNTAX, nullptr},
+      {0, "powm(1,2,3,4)", EXPR_ERR_SYNTAX, nullptr},
+      {0, "jacobi(2,7)", EXPR_OK, "1"},
+      {0, "jacobi(3,7)", EXPR_OK, "-1"},
+      {0, "jacobi(7,21)", EXPR_OK, "0"},
+      {0, "jacobi(1001,9907)", EXPR_OK, "-1"},
+      {0, "kronecker(3,8)", EXPR_OK, "-1"},
+      {0, "kronecker(5,0)", EXPR_OK, "0"},
+      {0, "kronecker(-1,0)", EXPR_OK, "1"},
+      {0, "kronecker(-1,-1)", EXPR_OK, "-1"},
+      {0, "kronecker(-3,-8)", EXPR_OK, "1"},
+      {0, "kronecker(2,-7)", EXPR_OK, "1"},
+      {0, "perfect_power_p(-8)", EXPR_OK, "1"},
+      {0, "perfect_power_p(-16)", EXPR_OK, "0"},
+      {0, "perfect_power_p(0)", EXPR_OK, "1"},
+      {0, "perfect_power_p(-1)", EXPR_OK, "1"},
+      {0, "perfect_power_p(6)", EXPR_OK, "0"},
+      {0, "perfect_power_p(3**40)", EXPR_OK, "1"},
+      {0, "perfect_power_p(3**40+1)", EXPR_OK, "0"},
+      {0, "perfect_square_p(49)", EXPR_OK, "1"},
+      {0, "perfect_square_p(-49)", EXPR_OK, "0"},
+      {0, "perfect_square_p(0)", EXPR_OK, "1"},
+      {0, "perfect_square_p((2**64+1)**2)", EXPR_OK, "1"},
+      {0, "perfect_square_p((2**64+1)**2-1)", EXPR_OK, "0"},
+  });
+}
+
 TEST(MpzExpr, LiteralsAndBases) {
   check_cases({
       {0, "0b101", EXPR_OK, "5"},
@@ -409,6 +513,17 @@ TEST(MpzExprDeathTest, DivisionByZeroSignals) {
   EXPECT_EXIT(mpz_expr(r, 0, "a / (a - 55)", static_cast<mpz_ptr>(a), static_cast<mpz_ptr>(nullptr)),
               testing::KilledBySignal(SIGFPE), "");
   EXPECT_EXIT(mpz_expr(r, 0, "1 % 0", static_cast<mpz_ptr>(nullptr)), testing::KilledBySignal(SIGFPE), "");
+}
+
+// A zero modulus or root index, a base without inverse for a negative
+// exponent, and a square or even root of a negative number take the same
+// path.
+TEST(MpzExprDeathTest, RootsAndModularPowersSignal) {
+  Z r;
+  for (const char *text : {"root(-8, 2)", "sqrt(-1)", "sqrt(-(2**100))", "root(8, 0)", "powm(2, 3, 0)",
+                           "powm(2, -1, 4)"}) {
+    EXPECT_EXIT(mpz_expr(r, 0, text, static_cast<mpz_ptr>(nullptr)), testing::KilledBySignal(SIGFPE), "") << text;
+  }
 }
 
 }  // namespace

@@ -12,7 +12,9 @@ the checks are:
   - the process is never killed by a signal and prints nothing unexpected
     on standard error (no sanitizer report, no assertion);
   - exit status 0, or 2 with exactly the one line naming a division by
-    zero and its expression (the run then continues after that text);
+    zero, a root of a negative number or an aborted evaluation (after the
+    library's overflow line) and its expression (the run then continues
+    after that text);
   - every text gets one output line, "result <digits>" (integers),
     "result <digits>" or "result <digits>/<digits>" (rationals), or
     "invalid (return code 1..4)", under its own heading.
@@ -37,12 +39,16 @@ TOKENS = ['+', '-', '*', '/', '%', '<<', '>>', '<', '<=', '>', '>=', '==', '!=',
           '0x', '0b', '0x1f', '123456789', 'gcd', 'lcm', 'max', 'min', 'abs', 'cmp', 'cmpabs',
           'invert', 'tstbit', 'setbit', 'clrbit', 'scan0', 'scan1', 'popcount', 'hamdist', 'sgn',
           'even_p', 'odd_p', 'divisible_p', 'congruent_p', ' ', 'fac', 'sqrt', 'powm', 'root', 'num',
-          'den', '/0', '1/', '/-']
+          'den', '/0', '1/', '/-', 'bin', 'fib', 'lucnum', 'jacobi', 'kronecker', 'perfect_power_p',
+          'perfect_square_p', '**-', '(-8, 2)', '(2**1000)']
 VALID = ['gcd(a,b)*3', '1 ? 4+5 : 6+7', '-256 >> 4', 'max(1, 9, 2)', 'lcm(12, 18, 30) % 7',
          'invert(3, 7) + setbit(0, 70)', '(a<<100) / (b+1) - ~a', 'congruent_p(7,1,3) || !0',
          'scan1(1<<200, 0) ^ popcount(-1)', 'cmpabs(-5, 3) & hamdist(5, 3)', '1/3+1/6',
          'num(5/9)*den(a/b)', '(1/2 << 3) >> 5', 'max(1/2, 2/3) - min(-1/3, 0)',
-         'cmp(1/3, 1/2) ? a/b : b/a', '1/2 == 2/4 && 1/3 != 1/4', '-7/-14 + 1/(2-3)']
+         'cmp(1/3, 1/2) ? a/b : b/a', '1/2 == 2/4 && 1/3 != 1/4', '-7/-14 + 1/(2-3)',
+         'fac(20) / 7 + 3', 'bin(30, 7) - b', 'fib(90) % 1000', 'lucnum(40) - a', 'fib(-1) + 1',
+         'powm(a, b, 1000) + root(a, 5)', 'sqrt(a+b) + jacobi(a, 7) - kronecker(b, -8)',
+         'perfect_power_p(3**7) + perfect_square_p(b)', '(a/b)**3 - 1/2', 'fac(a) + root(-8, 2)']
 
 
 def random_text(rng):
@@ -124,6 +130,27 @@ LONG_SHIFT = {
     'q': re.compile(r'(<<|>>)[\s(]*[0-9A-Za-z]{5}'),
 }
 
+# Powers, factorials, binomials and Fibonacci and Lucas numbers grow as
+# fast as the user asks: 9**9**9 or fac(1<<30) are legitimate requests
+# for hours of work.  A text is run with at most one of them, and then
+# only when it holds no shift, no product and no literal of four or more
+# characters (names of the table aside); anything larger fails with code 4
+# or ends with the library's overflow report, which the other texts
+# exercise.
+GROWING = re.compile(r'\*\*|fac|fib|lucnum|bin')
+NAMES = re.compile(r'[a-z_]*(?:gcd|lcm|max|min|abs|cmp|cmpabs|invert|tstbit|setbit|clrbit|scan[01]|popcount'
+                   r'|hamdist|sgn|even_p|odd_p|divisible_p|congruent_p|fac|sqrt|powm|root|num|den|bin|fib'
+                   r'|lucnum|jacobi|kronecker|perfect_power_p|perfect_square_p)[a-z_]*')
+
+
+def too_costly(text):
+    growing = GROWING.findall(text)
+    if not growing:
+        return False
+    if len(growing) > 1 or '<<' in text or '>>' in text or re.search(r'(?<!\*)\*(?!\*)', text):
+        return True
+    return re.search(r'[0-9A-Za-z]{4}', NAMES.sub(' ', text)) is not None
+
 
 LINE = {
     'z': re.compile(r'(result -?[0-9A-Za-z]+|invalid \(return code [1-4]\))\n'),
@@ -143,7 +170,9 @@ def check_batch(evalnum, option_args, kind, base, texts):
             return 'killed by signal %d' % -proc.returncode
         stopped = None
         if proc.returncode == 2:
-            m = re.fullmatch(r'evalnum: division by zero in "(.*)"\n', err, re.S)
+            m = re.fullmatch(r'(?:zrv: overflow in mpz type\n(?=evalnum: evaluation aborted))?'
+                             r'evalnum: (?:division by zero|root of a negative number|evaluation aborted) in "(.*)"\n',
+                             err, re.S)
             if not m:
                 return 'status 2 with stderr %r' % err[:2000]
             stopped = m.group(1)
@@ -164,7 +193,7 @@ def check_batch(evalnum, option_args, kind, base, texts):
             pos = m.end()
         else:
             if stopped is not None:
-                return 'division by zero reported for a text that printed a line: %r' % stopped[:200]
+                return 'stop reported for a text that printed a line: %r' % stopped[:200]
             if pos != len(out):
                 return 'trailing output %r' % out[pos:pos + 200]
             start = len(texts)
@@ -188,7 +217,7 @@ def main():
         size = 0
         while len(texts) < 100 and size < 400000 and done + len(texts) < args.count:
             t = make_text(rng).replace('\0', '')
-            if LONG_SHIFT[kind].search(t):
+            if LONG_SHIFT[kind].search(t) or too_costly(t):
                 continue
             texts.append(t)
             size += len(t)

@@ -4,23 +4,32 @@
 Both types run by default, each with the count given.
 
 Integers (-z): each expression is a random tree over
-    + - * / % << >> & | ^ ~ ! < <= > >= == != && || ?: max min gcd lcm abs
+    ** + - * / % << >> & | ^ ~ ! < <= > >= == != && || ?: max min gcd lcm abs
+    powm root sqrt fac bin fib lucnum jacobi kronecker perfect_power_p
+    perfect_square_p
 with operands from one digit to thousands of digits (uniform digits, and
 values next to powers of two, where carries and borrows run the whole
 length).  Python evaluates the tree with the integer table's semantics:
 "/" and "%" truncate toward zero, ">>" is the truncating quotient by a
-power of two, gcd and lcm of one argument return it unchanged.
+power of two, gcd and lcm of one argument return it unchanged, "**" is
+right-associative and binds tighter than the prefix operators, "root" is
+truncated toward zero, "powm" lies in [0, |m|) and inverts the base for a
+negative exponent, "bin" (n, k) is defined for every integer n, and
+"jacobi" and "kronecker" are both the Kronecker symbol.
 
 Rationals (-q): trees over
-    + - * / << >> ! < <= > >= == != && || ?: max min abs num den cmp sgn
+    ** + - * / << >> ! < <= > >= == != && || ?: max min abs num den cmp sgn
 evaluated with fractions.Fraction: "/" is exact division, "<<" and ">>"
 multiply and divide by a power of two, num and den give the parts of the
 value in lowest terms, and every result must print in lowest terms with
 a positive denominator ("n/d", or "n" alone when d is 1).
 
-In both, a shift count that is not an integer from 0 to 2^64-1 makes the
-whole expression fail with return code 4; a tree that divides by zero is
-drawn again.  The text is written with the fewest parentheses that the
+In both, a shift count or exponent (and in integers an index of fac, fib,
+lucnum, bin or root) that is not an integer from 0 to 2^64-1 makes the
+whole expression fail with return code 4; a tree that divides by zero, or
+takes a square root or even root of a negative number, is drawn again.
+Exponents, indices and the arguments of perfect_power_p are drawn small,
+so values stay within thousands of digits.  The text is written with the fewest parentheses that the
 operator table's precedence and associativity allow, so the parser's
 grouping is checked as well as the arithmetic, and blanks are sprinkled
 between tokens.  Half of the runs use base 16 (hexadecimal literals, $a
@@ -112,6 +121,109 @@ def min_fold(args):
     return acc
 
 
+def ipow(x, n):
+    return x ** shift_count(n)
+
+
+def iroot(n, k):
+    """floor(n ** (1/k)) for n >= 0, k >= 1: Newton's method from above."""
+    if n < 2:
+        return n
+    x = 1 << ((n.bit_length() + k - 1) // k)
+    while True:
+        y = ((k - 1) * x + n // x ** (k - 1)) // k
+        if y >= x:
+            return x
+        x = y
+
+
+def root(args):
+    x, k = args[0], shift_count(args[1])
+    if k == 0 or (x < 0 and k % 2 == 0):
+        raise DivZero()   # the library's error path ends evalnum
+    r = iroot(abs(x), k)
+    return -r if x < 0 else r
+
+
+def isqrt(args):
+    if args[0] < 0:
+        raise DivZero()
+    return math.isqrt(args[0])
+
+
+def powm(args):
+    b, e, m = args
+    if m == 0:
+        raise DivZero()
+    try:
+        return pow(b, e, abs(m))
+    except ValueError:   # a negative exponent and no inverse
+        raise DivZero()
+
+
+def binomial(args):
+    n, k = args[0], shift_count(args[1])
+    if n >= 0:
+        return math.comb(n, k)
+    return (-1) ** k * math.comb(k - n - 1, k)
+
+
+def fib_pair(n):
+    """(F(n), F(n+1)) by doubling."""
+    if n == 0:
+        return 0, 1
+    f, g = fib_pair(n // 2)
+    c = f * (2 * g - f)
+    d = f * f + g * g
+    return (d, c + d) if n % 2 else (c, d)
+
+
+def lucnum(n):
+    f, g = fib_pair(n)
+    return 2 * g - f
+
+
+def kronecker(args):
+    a, b = args
+    if b == 0:
+        return int(abs(a) == 1)
+    if a % 2 == 0 and b % 2 == 0:
+        return 0
+    r = 1
+    if b < 0:
+        b = -b
+        if a < 0:
+            r = -r
+    while b % 2 == 0:
+        b //= 2
+        if a % 8 in (3, 5):
+            r = -r
+    a %= b
+    while a:
+        while a % 2 == 0:
+            a //= 2
+            if b % 8 in (3, 5):
+                r = -r
+        a, b = b, a
+        if a % 4 == 3 and b % 4 == 3:
+            r = -r
+        a %= b
+    return r if b == 1 else 0
+
+
+def perfect_power_p(args):
+    x = args[0]
+    if x in (-1, 0, 1):
+        return 1
+    for k in range(2, abs(x).bit_length() + 1):
+        if x < 0 and k % 2 == 0:
+            continue
+        r = iroot(abs(x), k)
+        if r ** k == abs(x):
+            return 1
+    return 0
+
+
 def shift_count_q(n):
     """A rational shift count: an integer (denominator 1) in 0 .. 2^64-1."""
     if n.denominator != 1:
@@ -123,6 +235,10 @@ def qdiv(x, y):
     if y == 0:
         raise DivZero()
     return x / y
+
+
+def qpow(x, n):
+    return x ** shift_count_q(n)
 
 
 def cmp3(x, y):
@@ -153,6 +269,7 @@ class Integers:
     """The integer table (evalnum -z)."""
     letter = 'z'
     BINARY = dict(COMMON_BINARY, **{
+        '**': (220, ipow),
         '/': (200, tdiv),
         '%': (200, tmod),
         '<<': (180, shl),
@@ -175,6 +292,28 @@ class Integers:
         'gcd': (1, 4, gcd_fold),
         'lcm': (1, 4, lcm_fold),
         'abs': (1, 1, lambda a: abs(a[0])),
+        'powm': (3, 3, powm),
+        'root': (2, 2, root),
+        'sqrt': (1, 1, isqrt),
+        'fac': (1, 1, lambda a: math.factorial(shift_count(a[0]))),
+        'bin': (2, 2, binomial),
+        'fib': (1, 1, lambda a: fib_pair(shift_count(a[0]))[0]),
+        'lucnum': (1, 1, lambda a: lucnum(shift_count(a[0]))),
+        'jacobi': (2, 2, kronecker),
+        'kronecker': (2, 2, kronecker),
+        'perfect_power_p': (1, 1, perfect_power_p),
+        'perfect_square_p': (1, 1, lambda a: int(a[0] >= 0 and math.isqrt(a[0]) ** 2 == a[0])),
+    }
+    # How the arguments of a function are drawn, where not as any subtree:
+    # 'count' an unsigned long index (small, now and then out of range),
+    # 'power' a small value that is often a perfect power.
+    ARGS = {
+        'root': ('any', 'count'),
+        'fac': ('count',),
+        'bin': ('any', 'count'),
+        'fib': ('count',),
+        'lucnum': ('count',),
+        'perfect_power_p': ('power',),
     }
     max_digits = 3000
 
@@ -193,6 +332,7 @@ class Rationals:
     """The rational table (evalnum -q): exact division, values in lowest terms."""
     letter = 'q'
     BINARY = dict(COMMON_BINARY, **{
+        '**': (220, qpow),
         '/': (200, qdiv),
         '<<': (180, lambda x, n: x * (1 << shift_count_q(n))),
         '>>': (180, lambda x, n: x / (1 << shift_count_q(n))),
@@ -211,6 +351,7 @@ class Rationals:
         'sgn': (1, 1, lambda a: Fraction(cmp3(a[0], 0))),
         'cmp': (2, 2, lambda a: Fraction(cmp3(a[0], a[1]))),
     }
+    ARGS = {}
     # Products of fractions grow their parts fast: smaller literals.
     max_digits = 600
 
@@ -231,6 +372,7 @@ class Rationals:
 PREC_PREFIX = 210
 PREC_ATOM = 1000
 PREC_COND = 100
+RIGHT_ASSOC = ('**',)
 
 
 # Tree nodes: ('lit', value, text) ('var', value, text) ('pre', op, child)
@@ -296,9 +438,10 @@ class Writer:
             p = self.arith.BINARY[node[1]][0]
             left, right = node[2], node[3]
             lt, rt = self.text(left), self.text(right)
-            if prec(left, self.arith) < p:
+            right_assoc = node[1] in RIGHT_ASSOC
+            if prec(left, self.arith) < p or (right_assoc and prec(left, self.arith) == p):
                 lt = self.paren(lt)
-            if prec(right, self.arith) <= p:
+            if prec(right, self.arith) < p or (not right_assoc and prec(right, self.arith) == p):
                 rt = self.paren(rt)
             return lt + g() + node[1] + g() + rt
         if kind == 'fn':
@@ -358,7 +501,7 @@ class Generator:
             return ('var', value, '$' + name)
         return ('var', value, name)
 
-    def shift_count(self):
+    def shift_count(self, limit=300):
         rng = self.rng
         r = rng.random()
         if r < 0.03:
@@ -366,7 +509,7 @@ class Generator:
         elif r < 0.05:
             v = (1 << 64) + rng.randrange(3)         # too large
         else:
-            v = rng.randrange(0, 300)
+            v = rng.randrange(0, limit)
         if self.arith is Rationals and r > 0.93:
             # A quotient as the count: an integer when it divides exactly.
             d = rng.randrange(1, 4)
@@ -401,6 +544,26 @@ class Generator:
             return ('bin', '/', self.literal(), ('lit', d, self.literal_text(d)))
         return self.literal()
 
+    def power_argument(self):
+        """A small integer, often a perfect power (possibly negative)."""
+        rng = self.rng
+        if rng.random() < 0.3:
+            return self.literal_small()
+        base = self.literal_small(1 << rng.randrange(1, 40))
+        node = ('bin', '**', base, self.literal_small(12))
+        return ('pre', '-', node) if rng.random() < 0.3 else node
+
+    def literal_small(self, limit=300):
+        v = self.rng.randrange(0, limit)
+        return ('lit', v, self.literal_text(v))
+
+    def argument(self, kind, depth):
+        if kind == 'count':
+            return self.shift_count(400)
+        if kind == 'power':
+            return self.power_argument()
+        return self.node(depth)
+
     def node(self, depth):
         rng = self.rng
         if depth <= 0 or rng.random() < 0.2:
@@ -408,6 +571,9 @@ class Generator:
         r = rng.random()
         if r < 0.55:
             op = rng.choice(self.binary)
+            if op == '**':
+                # A leaf to a small power: values stay within reach.
+                return ('bin', op, self.leaf(), self.shift_count(13))
             left = self.node(depth - 1)
             if op in ('<<', '>>'):
                 right = self.shift_count()
@@ -421,7 +587,8 @@ class Generator:
         if r < 0.9:
             name = rng.choice(list(self.arith.FUNCS))
             lo, hi, _ = self.arith.FUNCS[name]
-            return ('fn', name, [self.node(depth - 1) for _ in range(rng.randint(lo, hi))])
+            kinds = self.arith.ARGS.get(name, ('any',) * rng.randint(lo, hi))
+            return ('fn', name, [self.argument(kind, depth - 1) for kind in kinds])
         return ('cond', self.node(depth - 1), self.node(depth - 1), self.node(depth - 1))
 
     def expression(self):
