@@ -174,11 +174,11 @@ mp_size_t odd_swing(mp_ptr dst, limb n, mp_srcptr sieve, mp_ptr factors);
 
 // Ends the program with the integer layer's overflow report when a result
 // whose bit length is at least min_bits cannot fit the largest record
-// (2147483647 limbs).  Called before any working space is taken, so that
-// an argument far out of reach fails at once instead of after allocating
-// a sieve or a product of that size.
+// (MPZ_MAX_ALLOC limbs).  Called before any working space is taken, so
+// that an argument far out of reach fails at once instead of after
+// allocating a sieve or a product of that size.
 inline void check_result_bits(double min_bits) {
-  if (min_bits > 2147483647.0 * 64) __zrv_overflow("mpz type");
+  if (min_bits > static_cast<double>(MPZ_MAX_ALLOC) * LIMB_BITS) record_size_overflow();
 }
 
 }  // namespace zrv

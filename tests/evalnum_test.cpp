@@ -275,8 +275,8 @@ TEST(Evalnum, ResultTooLargeNamesTheExpression) {
 
 TEST(Evalnum, PowersRootsAndNumberTheory) {
   check({
-      {{"2**100", "-2**2", "2**3**2"},
-       "\"2**100\" base 0: result 1267650600228229401496703205376\n\"-2**2\" base 0: result -4\n"
+      {{"2**100", " -2**2", "2**3**2"},
+       "\"2**100\" base 0: result 1267650600228229401496703205376\n\" -2**2\" base 0: result -4\n"
        "\"2**3**2\" base 0: result 512\n",
        "", 0},
       {{"fac(25)", "bin(100,50)", "fib(94)", "lucnum(10)"},
@@ -292,7 +292,11 @@ TEST(Evalnum, PowersRootsAndNumberTheory) {
        "\"perfect_power_p(3**40)\" base 0: result 1\n\"perfect_power_p(3**40+1)\" base 0: result 0\n"
        "\"perfect_square_p(a*a)\" base 0: result 1\n",
        "", 0},
-      {{"-b16", "2**40", "fac(10)"}, "\"2**40\" base 16: result 10000000000\n\"fac(10)\" base 16: result 375f00\n",
+      // In base 16 the literals are hexadecimal: 2**28 is 2 to the 40th, and
+      // a is the digit ten.
+      {{"-b16", "2**28", "fac(a)", "fac($a)"},
+       "\"2**28\" base 16: result 10000000000\n\"fac(a)\" base 16: result 375f00\n"
+       "\"fac($a)\" base 16: result 72f97c62c1249eac15d7e3d3f543b60c784d1ca26d6875d24000000000000\n",
        "", 0},
       {{"-q", "(2/3)**3", "(-a/b)**3"}, "\"(2/3)**3\" base 0: result 8/27\n\"(-a/b)**3\" base 0: result -125/729\n", "",
        0},

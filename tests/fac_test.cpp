@@ -341,7 +341,7 @@ TEST(FacBinDeathTest, ResultsTooLargeForARecordAbortAtOnce) {
   // Far from the limit nothing is reported: binomial(-1, k) = (-1)^k.
   mpz_set_si(n, -1);
   mpz_bin_ui(r, n, (1ul << 63) + 1);
-  EXPECT_EQ(mpz_cmp_si(r, -1), 0);
+  EXPECT_EQ(mpz_cmp(r, n), 0);
   mpz_clear(r);
   mpz_clear(n);
 }
