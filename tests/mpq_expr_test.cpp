@@ -47,9 +47,8 @@ Outcome eval(const char *text, int base = 0) {
 // ---------------------------------------------------------------------------
 // The self-check table: the rational run's own sets (rational-only,
 // fraction) followed by the common rows.  Expected values are integers,
-// shown here as "n/1".  A row that uses "**" is skipped until the rational
-// table has that entry; "fac" is an integer function the rational table
-// never has, so the common row that calls it runs and must fail.
+// shown here as "n/1".  Every row runs; "fac" is an integer function the
+// rational table never has, so the common row that calls it must fail.
 
 using exprtable::Row;
 
@@ -68,9 +67,6 @@ class SelfCheck : public testing::TestWithParam<Row> {};
 
 TEST_P(SelfCheck, Row) {
   const Row &row = GetParam();
-  std::string missing = exprtable::missing_entries(mpq_expr_ops, row.needs, {"fac"});
-  if (!missing.empty()) GTEST_SKIP() << "the rational table has no" << missing << " entry yet: " << row.expr;
-
   Outcome got = eval(row.expr.c_str(), row.base);
   exprtable::expect_outcome(row, got.code, got.value, row.want ? std::string(row.want) + "/1" : "");
 }

@@ -70,10 +70,7 @@ Outcome eval(const char *text, int base = 0) {
 
 // ---------------------------------------------------------------------------
 // The self-check table: the integer run's own sets (integer-only, fraction,
-// square-root) followed by the common rows.  `needs` names the table
-// entries a row uses that the integer table may not have yet (powers,
-// roots and number-theoretic functions); such a row is reported as skipped
-// until every one exists.
+// square-root) followed by the common rows, every one of them run.
 
 using exprtable::Row;
 
@@ -94,19 +91,19 @@ std::vector<Row> self_check_rows() {
       {"integer", 0, "even_p(1)", "0", ""},
       {"integer", 0, "even_p(0)", "1", ""},
       {"integer", 0, "even_p(-1)", "0", ""},
-      {"integer", 0, "fac(0)", "1", "fac"},
-      {"integer", 0, "fac(1)", "1", "fac"},
-      {"integer", 0, "fac(2)", "2", "fac"},
-      {"integer", 0, "fac(3)", "6", "fac"},
-      {"integer", 0, "fac(10)", "3628800", "fac"},
-      {"integer", 10, "root(81,4)", "3", "root"},
+      {"integer", 0, "fac(0)", "1", ""},
+      {"integer", 0, "fac(1)", "1", ""},
+      {"integer", 0, "fac(2)", "2", ""},
+      {"integer", 0, "fac(3)", "6", ""},
+      {"integer", 0, "fac(10)", "3628800", ""},
+      {"integer", 10, "root(81,4)", "3", ""},
       {"integer", 10, "gcd(4,6)", "2", ""},
       {"integer", 10, "gcd(4,6,9)", "1", ""},
-      {"integer", 10, "powm(3,2,9)", "0", "powm"},
-      {"integer", 10, "powm(3,2,8)", "1", "powm"},
-      {"integer", 0, "1 ? 1 : 1 || 1 && 1 | 1 ^ 1 & 1 == 1 >= 1 << 1 - 1 * 1 ** 1", "1", "**"},
+      {"integer", 10, "powm(3,2,9)", "0", ""},
+      {"integer", 10, "powm(3,2,8)", "1", ""},
+      {"integer", 0, "1 ? 1 : 1 || 1 && 1 | 1 ^ 1 & 1 == 1 >= 1 << 1 - 1 * 1 ** 1", "1", ""},
       {"integer", 0, tilde374 + "1", "1", ""},
-      {"integer", 0, "fib(10)", "55", "fib"},
+      {"integer", 0, "fib(10)", "55", ""},
       {"integer", 0, "setbit(0,5)", "32", ""},
       {"integer", 0, "clrbit(32,5)", "0", ""},
       {"integer", 0, "tstbit(32,5)", "1", ""},
@@ -116,10 +113,10 @@ std::vector<Row> self_check_rows() {
       // fraction
       {"fraction", 0, "1.2", nullptr, ""},
       // square-root
-      {"sqrt", 10, "sqrt ( 49 )", "7", "sqrt"},
-      {"sqrt", 10, "sqrt ( 49 ) + 1", "8", "sqrt"},
-      {"sqrt", 10, "sqrt((49))", "7", "sqrt"},
-      {"sqrt", 10, "sqrt((((((((49))))))))", "7", "sqrt"},
+      {"sqrt", 10, "sqrt ( 49 )", "7", ""},
+      {"sqrt", 10, "sqrt ( 49 ) + 1", "8", ""},
+      {"sqrt", 10, "sqrt((49))", "7", ""},
+      {"sqrt", 10, "sqrt((((((((49))))))))", "7", ""},
   });
 }
 
@@ -127,9 +124,6 @@ class SelfCheck : public testing::TestWithParam<Row> {};
 
 TEST_P(SelfCheck, Row) {
   const Row &row = GetParam();
-  std::string missing = exprtable::missing_entries(mpz_expr_ops, row.needs);
-  if (!missing.empty()) GTEST_SKIP() << "the integer table has no" << missing << " entry yet: " << row.expr;
-
   Outcome got = eval(row.expr.c_str(), row.base);
   exprtable::expect_outcome(row, got.code, got.value, row.want ? row.want : "");
 }
