@@ -48,6 +48,9 @@ import sys
 from fractions import Fraction
 
 import emulator
+from ops_jacobi import kronecker
+from ops_mpzpow import iroot, perfect_power
+from ops_numtheory import binomial, fib_pair, lucas
 
 if hasattr(sys, 'set_int_max_str_digits'):
     sys.set_int_max_str_digits(0)   # results reach tens of thousands of digits
@@ -125,18 +128,6 @@ def ipow(x, n):
     return x ** shift_count(n)
 
 
-def iroot(n, k):
-    """floor(n ** (1/k)) for n >= 0, k >= 1: Newton's method from above."""
-    if n < 2:
-        return n
-    x = 1 << ((n.bit_length() + k - 1) // k)
-    while True:
-        y = ((k - 1) * x + n // x ** (k - 1)) // k
-        if y >= x:
-            return x
-        x = y
-
-
 def root(args):
     x, k = args[0], shift_count(args[1])
     if k == 0 or (x < 0 and k % 2 == 0):
@@ -159,69 +150,6 @@ def powm(args):
         return pow(b, e, abs(m))
     except ValueError:   # a negative exponent and no inverse
         raise DivZero()
-
-
-def binomial(args):
-    n, k = args[0], shift_count(args[1])
-    if n >= 0:
-        return math.comb(n, k)
-    return (-1) ** k * math.comb(k - n - 1, k)
-
-
-def fib_pair(n):
-    """(F(n), F(n+1)) by doubling."""
-    if n == 0:
-        return 0, 1
-    f, g = fib_pair(n // 2)
-    c = f * (2 * g - f)
-    d = f * f + g * g
-    return (d, c + d) if n % 2 else (c, d)
-
-
-def lucnum(n):
-    f, g = fib_pair(n)
-    return 2 * g - f
-
-
-def kronecker(args):
-    a, b = args
-    if b == 0:
-        return int(abs(a) == 1)
-    if a % 2 == 0 and b % 2 == 0:
-        return 0
-    r = 1
-    if b < 0:
-        b = -b
-        if a < 0:
-            r = -r
-    while b % 2 == 0:
-        b //= 2
-        if a % 8 in (3, 5):
-            r = -r
-    a %= b
-    while a:
-        while a % 2 == 0:
-            a //= 2
-            if b % 8 in (3, 5):
-                r = -r
-        a, b = b, a
-        if a % 4 == 3 and b % 4 == 3:
-            r = -r
-        a %= b
-    return r if b == 1 else 0
-
-
-def perfect_power_p(args):
-    x = args[0]
-    if x in (-1, 0, 1):
-        return 1
-    for k in range(2, abs(x).bit_length() + 1):
-        if x < 0 and k % 2 == 0:
-            continue
-        r = iroot(abs(x), k)
-        if r ** k == abs(x):
-            return 1
-    return 0
 
 
 def shift_count_q(n):
@@ -296,12 +224,12 @@ class Integers:
         'root': (2, 2, root),
         'sqrt': (1, 1, isqrt),
         'fac': (1, 1, lambda a: math.factorial(shift_count(a[0]))),
-        'bin': (2, 2, binomial),
+        'bin': (2, 2, lambda a: binomial(a[0], shift_count(a[1]))),
         'fib': (1, 1, lambda a: fib_pair(shift_count(a[0]))[0]),
-        'lucnum': (1, 1, lambda a: lucnum(shift_count(a[0]))),
-        'jacobi': (2, 2, kronecker),
-        'kronecker': (2, 2, kronecker),
-        'perfect_power_p': (1, 1, perfect_power_p),
+        'lucnum': (1, 1, lambda a: lucas(shift_count(a[0]))),
+        'jacobi': (2, 2, lambda a: kronecker(a[0], a[1])),
+        'kronecker': (2, 2, lambda a: kronecker(a[0], a[1])),
+        'perfect_power_p': (1, 1, lambda a: perfect_power(a[0])),
         'perfect_square_p': (1, 1, lambda a: int(a[0] >= 0 and math.isqrt(a[0]) ** 2 == a[0])),
     }
     # How the arguments of a function are drawn, where not as any subtree:
