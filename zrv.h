@@ -644,6 +644,18 @@ void mpz_fib_ui(mpz_ptr r, unsigned long int n) ZRV_NOEXCEPT;
 #define mpz_lucnum_ui __zrvz_lucnum_ui
 void mpz_lucnum_ui(mpz_ptr r, unsigned long int n) ZRV_NOEXCEPT;
 
+/* @@ mpz: probable primes @@ */
+/* 2 if n is certainly prime, 1 if it is probably prime, 0 if it is
+   composite (the sign of n is ignored).  Exact for |n| <= 1000000; above,
+   trial division, the Baillie-PSW test, and reps - 24 further Miller-Rabin
+   rounds with pseudo-random bases. */
+#define mpz_probab_prime_p __zrvz_probab_prime_p
+int mpz_probab_prime_p(mpz_srcptr n, int reps) ZRV_NOEXCEPT;
+/* p = the smallest probable prime greater than n (2 for n < 2).  p may be
+   n. */
+#define mpz_nextprime __zrvz_nextprime
+void mpz_nextprime(mpz_ptr p, mpz_srcptr n) ZRV_NOEXCEPT;
+
 /* Record accessors as macros (no function call). */
 #define mpz_sgn(Z) ((Z)->_mp_size < 0 ? -1 : (Z)->_mp_size > 0)
 #define mpz_size(Z) ((size_t)((Z)->_mp_size < 0 ? -(Z)->_mp_size : (Z)->_mp_size))

@@ -43,15 +43,6 @@ using namespace zrv;
 
 namespace {
 
-struct Z {
-  mpz_t z;
-  Z() { mpz_init(z); }
-  ~Z() { mpz_clear(z); }
-  Z(const Z &) = delete;
-  Z &operator=(const Z &) = delete;
-  operator mpz_ptr() { return z; }
-};
-
 // r = p (p + 2m - 1)/2, m >= 1; t is scratch (its value: p + m - 1).
 void bin_half_product(mpz_ptr r, mpz_srcptr p, limb m, mpz_ptr t) {
   const limb mm = m - 1;
@@ -85,7 +76,7 @@ void bin_raising_recursive(mpz_ptr r, mpz_ptr P, mpz_ptr q, limb kk, limb lk) {
   mpz_add_ui(P, P, 4 * mid + 2);
   mpz_addmul_ui(q, P, 4 * mid);
   mpz_sub_ui(q, q, mid);
-  Z t;
+  WorkInt t;
   mpz_set(t, q);
   bin_raising_recursive(t, P, q, mid - 1, lk);
   mpz_mul(r, r, t);
@@ -93,7 +84,7 @@ void bin_raising_recursive(mpz_ptr r, mpz_ptr P, mpz_ptr q, limb kk, limb lk) {
 
 // num = (ni + 1)(ni + 2)...(ni + k) / 2^(floor(k/2) + floor(k/4)), k >= 2.
 void bin_raising_product(mpz_ptr num, mpz_srcptr ni, limb k) {
-  Z p, p1, t;
+  WorkInt p, p1, t;
   bool have = false;
   auto times = [&](mpz_srcptr v) {
     if (have)
@@ -127,7 +118,7 @@ void bin_raising_product(mpz_ptr num, mpz_srcptr ni, limb k) {
 extern "C" {
 
 void mpz_bin_ui(mpz_ptr r, mpz_srcptr n, unsigned long k) noexcept {
-  Z ni;
+  WorkInt ni;
   bool negate = false;
   // 1. binomial(ni + k, k), ni >= 0.
   if (n->_mp_size < 0) {
@@ -160,7 +151,7 @@ void mpz_bin_ui(mpz_ptr r, mpz_srcptr n, unsigned long k) noexcept {
     else
       mpz_add_ui(r, ni, 1);
   } else {
-    Z num, den;
+    WorkInt num, den;
     bin_raising_product(num, ni, k);
     mpz_tdiv_q_2exp(num, num, k - k / 2 - k / 4 - static_cast<limb>(popcount(k)));
     mpz_odd_factorial(den, k);

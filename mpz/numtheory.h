@@ -160,6 +160,17 @@ constexpr bool isprime_small(limb t) {
 static_assert(isprime_small(3) && isprime_small(999983) && !isprime_small(1000001) && !isprime_small(9));
 
 // ---------------------------------------------------------------------------
+// A working integer record, initialised and cleared with its scope.
+struct WorkInt {
+  mpz_t z;
+  WorkInt() { mpz_init(z); }
+  ~WorkInt() { mpz_clear(z); }
+  WorkInt(const WorkInt &) = delete;
+  WorkInt &operator=(const WorkInt &) = delete;
+  operator mpz_ptr() { return z; }
+};
+
+// ---------------------------------------------------------------------------
 // Internal steps shared by the factorial files.
 
 // {dst, ...} = list[0] * ... * list[j-1] (j >= 1); returns the size.  dst

@@ -1,4 +1,5 @@
-// Oracle operations of the factorial, binomial, Fibonacci and Lucas family.
+// Oracle operations of the factorial, binomial, Fibonacci, Lucas and prime
+// family.
 // The "_mod" forms print the result modulo a one-limb modulus (hexadecimal),
 // so that indices far beyond what Python computes quickly in full can be
 // checked by residues.
@@ -42,6 +43,13 @@ OpRegistrar numtheory_ops({
                   mpz_bin_ui(x.r, x.a, parse_u(x.extra.at(0)));
                   return print_z(x.r);
                 }}},
+    {"probab_prime_p", {1, [](Args &x) {
+                          return ret_int(mpz_probab_prime_p(x.a, static_cast<int>(parse_s(x.extra.at(0)))));
+                        }}},
+    {"nextprime", {1, [](Args &x) {
+                     mpz_nextprime(x.r, x.a);
+                     return print_z(x.r);
+                   }}},
 });
 
 }  // namespace
