@@ -125,7 +125,8 @@ int register_all() {
     benchmark::RegisterBenchmark("BM_lucnum_ui", BM_lucnum_ui)->Arg(n)->Unit(benchmark::kMillisecond);
   }
   for (long b : {256L, 512L, 1024L, 2048L, 4096L}) {
-    benchmark::RegisterBenchmark("BM_nextprime", BM_nextprime)->Arg(b)->Unit(benchmark::kMillisecond);
+    auto *np = benchmark::RegisterBenchmark("BM_nextprime", BM_nextprime)->Arg(b)->Unit(benchmark::kMillisecond);
+    if (b >= 2048) np->Iterations(8);  // one pass over the starts: a single gap says little
     benchmark::RegisterBenchmark("BM_probab_prime_p", BM_probab_prime_p)->Arg(b)->Unit(benchmark::kMillisecond);
   }
   return 0;
