@@ -305,7 +305,7 @@ general:
 
 extern "C" {
 
-void __zrvf_add(mpf_ptr r, mpf_srcptr u, mpf_srcptr v) noexcept {
+void mpf_add(mpf_ptr r, mpf_srcptr u, mpf_srcptr v) noexcept {
   if (u->_mp_size == 0) {
     if (r != v) mpf_set(r, v);
     return;
@@ -322,7 +322,7 @@ void __zrvf_add(mpf_ptr r, mpf_srcptr u, mpf_srcptr v) noexcept {
   add_magnitudes(r, u, v);
 }
 
-void __zrvf_sub(mpf_ptr r, mpf_srcptr u, mpf_srcptr v) noexcept {
+void mpf_sub(mpf_ptr r, mpf_srcptr u, mpf_srcptr v) noexcept {
   if (u->_mp_size == 0) {
     mpf_neg(r, v);
     return;
@@ -339,7 +339,7 @@ void __zrvf_sub(mpf_ptr r, mpf_srcptr u, mpf_srcptr v) noexcept {
   sub_magnitudes(r, u, v);
 }
 
-void __zrvf_sub_ui(mpf_ptr r, mpf_srcptr u, unsigned long v) noexcept {
+void mpf_sub_ui(mpf_ptr r, mpf_srcptr u, unsigned long v) noexcept {
   if (v == 0) {
     mpf_set(r, u);
     return;
@@ -348,7 +348,7 @@ void __zrvf_sub_ui(mpf_ptr r, mpf_srcptr u, unsigned long v) noexcept {
   mpf_sub(r, u, &w);
 }
 
-void __zrvf_ui_sub(mpf_ptr r, unsigned long u, mpf_srcptr v) noexcept {
+void mpf_ui_sub(mpf_ptr r, unsigned long u, mpf_srcptr v) noexcept {
   if (u == 0) {
     mpf_neg(r, v);
     return;
@@ -368,7 +368,7 @@ void __zrvf_ui_sub(mpf_ptr r, unsigned long u, mpf_srcptr v) noexcept {
 //   e <= 0         |u| < 1: -e >= p leaves w alone; else u's top
 //                  p + e - 1 limbs, -e zero limbs and w on top (exponent 1).
 // A negative u is -(|u| - w).
-void __zrvf_add_ui(mpf_ptr r, mpf_srcptr u, unsigned long w) noexcept {
+void mpf_add_ui(mpf_ptr r, mpf_srcptr u, unsigned long w) noexcept {
   if (u->_mp_size == 0) {
     mpf_set_ui(r, w);
     return;

@@ -15,7 +15,6 @@
 // counting as zero, and in the last limb only the bits inside the count.
 
 #include "mpf/float.h"
-#include "mpn/double.h"
 
 using namespace zrv;
 
@@ -58,7 +57,7 @@ extern "C" {
 
 // Signs that differ decide at once; a zero u against a negative v is
 // positive (the zero is the larger).
-int __zrvf_cmp(mpf_srcptr u, mpf_srcptr v) noexcept {
+int mpf_cmp(mpf_srcptr u, mpf_srcptr v) noexcept {
   const int us = u->_mp_size, vs = v->_mp_size;
   if ((us ^ vs) < 0) return us >= 0 ? 1 : -1;
   if (us == 0) return vs == 0 ? 0 : -1;
@@ -67,7 +66,7 @@ int __zrvf_cmp(mpf_srcptr u, mpf_srcptr v) noexcept {
   return us < 0 ? -c : c;
 }
 
-int __zrvf_cmp_ui(mpf_srcptr u, unsigned long w) noexcept {
+int mpf_cmp_ui(mpf_srcptr u, unsigned long w) noexcept {
   const int us = u->_mp_size;
   if (us < 0) return -1;
   if (w == 0) return us != 0;
@@ -75,7 +74,7 @@ int __zrvf_cmp_ui(mpf_srcptr u, unsigned long w) noexcept {
   return cmp_abs_word(fview(u), w);
 }
 
-int __zrvf_cmp_si(mpf_srcptr u, long w) noexcept {
+int mpf_cmp_si(mpf_srcptr u, long w) noexcept {
   const int us = u->_mp_size;
   if ((us < 0) != (w < 0)) return us >= 0 ? 1 : -1;
   if (us == 0) return w == 0 ? 0 : -1;  // here w >= 0
@@ -85,7 +84,7 @@ int __zrvf_cmp_si(mpf_srcptr u, long w) noexcept {
   return us < 0 ? -c : c;
 }
 
-int __zrvf_cmp_z(mpf_srcptr u, mpz_srcptr z) noexcept {
+int mpf_cmp_z(mpf_srcptr u, mpz_srcptr z) noexcept {
   mpf_struct view;
   view._mp_prec = 0;
   view._mp_size = z->_mp_size;
@@ -96,7 +95,7 @@ int __zrvf_cmp_z(mpf_srcptr u, mpz_srcptr z) noexcept {
 
 // A NaN is an invalid operation; infinities are beyond every float; 0.0
 // answers with u's signed size itself.
-int __zrvf_cmp_d(mpf_srcptr u, double d) noexcept {
+int mpf_cmp_d(mpf_srcptr u, double d) noexcept {
   if (double_is_special(d)) {
     if (d != d) __zrv_invalid_operation();
     return d < 0 ? 1 : -1;
@@ -111,7 +110,7 @@ int __zrvf_cmp_d(mpf_srcptr u, double d) noexcept {
   return mpf_cmp(u, &view);
 }
 
-int __zrvf_eq(mpf_srcptr u, mpf_srcptr v, mp_bitcnt_t n_bits) noexcept {
+int mpf_eq(mpf_srcptr u, mpf_srcptr v, mp_bitcnt_t n_bits) noexcept {
   const int us = u->_mp_size, vs = v->_mp_size;
   if ((us ^ vs) < 0) return 0;
   if (us == 0) return vs == 0;
@@ -151,7 +150,7 @@ int __zrvf_eq(mpf_srcptr u, mpf_srcptr v, mp_bitcnt_t n_bits) noexcept {
 
 // r = |x - y| / x, with x - y formed at p + nx limbs so that the
 // subtraction keeps every limb that the quotient can use.
-void __zrvf_reldiff(mpf_ptr r, mpf_srcptr x, mpf_srcptr y) noexcept {
+void mpf_reldiff(mpf_ptr r, mpf_srcptr x, mpf_srcptr y) noexcept {
   const mp_size_t nx = fview(x).n;
   if (nx == 0) {
     mpf_set_ui(r, y->_mp_size != 0);

@@ -17,7 +17,6 @@
 // limbs below it truncate away).
 
 #include "mpf/float.h"
-#include "mpn/double.h"
 
 using namespace zrv;
 
@@ -45,7 +44,7 @@ int fits(mpf_srcptr u, limb pos_limit, limb neg_limit) {
 
 extern "C" {
 
-double __zrvf_get_d(mpf_srcptr u) noexcept {
+double mpf_get_d(mpf_srcptr u) noexcept {
   fview v(u);
   if (v.n == 0) return 0.0;
   v.keep_top(2);
@@ -57,7 +56,7 @@ double __zrvf_get_d(mpf_srcptr u) noexcept {
 
 // The exponent 64 e - c (c: leading zeros of the top limb) may need more
 // than 64 bits for exponents beyond 2^57 limbs: the overflow report.
-double __zrvf_get_d_2exp(long *exp, mpf_srcptr u) noexcept {
+double mpf_get_d_2exp(long *exp, mpf_srcptr u) noexcept {
   fview v(u);
   if (v.n == 0) {
     *exp = 0;
@@ -69,25 +68,25 @@ double __zrvf_get_d_2exp(long *exp, mpf_srcptr u) noexcept {
   return mpn_get_d(v.d, v.n, u->_mp_size, c - 64 * v.n);
 }
 
-unsigned long __zrvf_get_ui(mpf_srcptr u) noexcept { return units_limb(u); }
+unsigned long mpf_get_ui(mpf_srcptr u) noexcept { return units_limb(u); }
 
-long __zrvf_get_si(mpf_srcptr u) noexcept {
+long mpf_get_si(mpf_srcptr u) noexcept {
   const limb w = units_limb(u);
   if (u->_mp_size > 0) return static_cast<long>(w & ~LIMB_HIGHBIT);
   if (w == 0) return 0;
   return -1 - static_cast<long>((w - 1) & ~LIMB_HIGHBIT);
 }
 
-int __zrvf_fits_ulong_p(mpf_srcptr u) noexcept { return fits(u, LIMB_MAX, 0); }
-int __zrvf_fits_uint_p(mpf_srcptr u) noexcept { return fits(u, 0xffffffffu, 0); }
-int __zrvf_fits_ushort_p(mpf_srcptr u) noexcept { return fits(u, 0xffff, 0); }
-int __zrvf_fits_slong_p(mpf_srcptr u) noexcept { return fits(u, LIMB_HIGHBIT - 1, LIMB_HIGHBIT); }
-int __zrvf_fits_sint_p(mpf_srcptr u) noexcept { return fits(u, 0x7fffffff, 0x80000000u); }
-int __zrvf_fits_sshort_p(mpf_srcptr u) noexcept { return fits(u, 0x7fff, 0x8000); }
+int mpf_fits_ulong_p(mpf_srcptr u) noexcept { return fits(u, LIMB_MAX, 0); }
+int mpf_fits_uint_p(mpf_srcptr u) noexcept { return fits(u, 0xffffffffu, 0); }
+int mpf_fits_ushort_p(mpf_srcptr u) noexcept { return fits(u, 0xffff, 0); }
+int mpf_fits_slong_p(mpf_srcptr u) noexcept { return fits(u, LIMB_HIGHBIT - 1, LIMB_HIGHBIT); }
+int mpf_fits_sint_p(mpf_srcptr u) noexcept { return fits(u, 0x7fffffff, 0x80000000u); }
+int mpf_fits_sshort_p(mpf_srcptr u) noexcept { return fits(u, 0x7fff, 0x8000); }
 
 // An integer when every limb below the units is zero: with the zero limbs
 // stripped from the low end, the m limbs left all lie at or above B^0.
-int __zrvf_integer_p(mpf_srcptr u) noexcept {
+int mpf_integer_p(mpf_srcptr u) noexcept {
   fview v(u);
   if (v.n == 0) return 1;
   if (v.e <= 0) return 0;

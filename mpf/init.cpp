@@ -31,41 +31,41 @@ extern "C" {
 
 long __zrv_default_fp_limb_precision = 2;
 
-void __zrvf_set_default_prec(mp_bitcnt_t bits) noexcept {
+void mpf_set_default_prec(mp_bitcnt_t bits) noexcept {
   __zrv_default_fp_limb_precision = prec_bits_to_limbs(bits);
 }
 
-mp_bitcnt_t __zrvf_get_default_prec(void) noexcept {
+mp_bitcnt_t mpf_get_default_prec(void) noexcept {
   return prec_limbs_to_bits(__zrv_default_fp_limb_precision);
 }
 
-void __zrvf_init(mpf_ptr x) noexcept { init_prec(x, __zrv_default_fp_limb_precision); }
+void mpf_init(mpf_ptr x) noexcept { init_prec(x, __zrv_default_fp_limb_precision); }
 
-void __zrvf_init2(mpf_ptr x, mp_bitcnt_t bits) noexcept { init_prec(x, prec_bits_to_limbs(bits)); }
+void mpf_init2(mpf_ptr x, mp_bitcnt_t bits) noexcept { init_prec(x, prec_bits_to_limbs(bits)); }
 
-void __zrvf_inits(mpf_ptr x, ...) noexcept {
+void mpf_inits(mpf_ptr x, ...) noexcept {
   va_list ap;
   va_start(ap, x);
-  for (; x != nullptr; x = va_arg(ap, mpf_ptr)) __zrvf_init(x);
+  for (; x != nullptr; x = va_arg(ap, mpf_ptr)) mpf_init(x);
   va_end(ap);
 }
 
-void __zrvf_clear(mpf_ptr x) noexcept {
+void mpf_clear(mpf_ptr x) noexcept {
   __zrv_free_func(x->_mp_d, static_cast<size_t>(x->_mp_prec + 1) * sizeof(mp_limb_t));
 }
 
-void __zrvf_clears(mpf_ptr x, ...) noexcept {
+void mpf_clears(mpf_ptr x, ...) noexcept {
   va_list ap;
   va_start(ap, x);
-  for (; x != nullptr; x = va_arg(ap, mpf_ptr)) __zrvf_clear(x);
+  for (; x != nullptr; x = va_arg(ap, mpf_ptr)) mpf_clear(x);
   va_end(ap);
 }
 
-mp_bitcnt_t __zrvf_get_prec(mpf_srcptr x) noexcept { return prec_limbs_to_bits(x->_mp_prec); }
+mp_bitcnt_t mpf_get_prec(mpf_srcptr x) noexcept { return prec_limbs_to_bits(x->_mp_prec); }
 
 // A smaller precision keeps the most significant limbs: they move to the
 // bottom of the block before it shrinks.
-void __zrvf_set_prec(mpf_ptr x, mp_bitcnt_t bits) noexcept {
+void mpf_set_prec(mpf_ptr x, mp_bitcnt_t bits) noexcept {
   const mp_size_t p = prec_bits_to_limbs(bits);
   const mp_size_t old = x->_mp_prec;
   if (p == old) return;
@@ -80,16 +80,16 @@ void __zrvf_set_prec(mpf_ptr x, mp_bitcnt_t bits) noexcept {
 }
 
 // Only the field changes: the block must already hold p + 1 limbs.
-void __zrvf_set_prec_raw(mpf_ptr x, mp_bitcnt_t bits) noexcept {
+void mpf_set_prec_raw(mpf_ptr x, mp_bitcnt_t bits) noexcept {
   x->_mp_prec = static_cast<int>(prec_bits_to_limbs(bits));
 }
 
-void __zrvf_swap(mpf_ptr u, mpf_ptr v) noexcept {
+void mpf_swap(mpf_ptr u, mpf_ptr v) noexcept {
   mpf_struct t = *u;
   *u = *v;
   *v = t;
 }
 
-size_t __zrvf_size(mpf_srcptr u) noexcept { return static_cast<size_t>(fview(u).n); }
+size_t mpf_size(mpf_srcptr u) noexcept { return static_cast<size_t>(fview(u).n); }
 
 }  // extern "C"

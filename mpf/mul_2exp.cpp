@@ -60,8 +60,8 @@ void shift(mpf_ptr r, mpf_srcptr u, mp_bitcnt_t bits, bool up) {
 
 extern "C" {
 
-void __zrvf_mul_2exp(mpf_ptr r, mpf_srcptr u, mp_bitcnt_t bits) noexcept { shift(r, u, bits, true); }
+void mpf_mul_2exp(mpf_ptr r, mpf_srcptr u, mp_bitcnt_t bits) noexcept { shift(r, u, bits, true); }
 
-void __zrvf_div_2exp(mpf_ptr r, mpf_srcptr u, mp_bitcnt_t bits) noexcept { shift(r, u, bits, false); }
+void mpf_div_2exp(mpf_ptr r, mpf_srcptr u, mp_bitcnt_t bits) noexcept { shift(r, u, bits, false); }
 
 }  // extern "C"

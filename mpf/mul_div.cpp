@@ -50,7 +50,7 @@ void store_quotient(mpf_ptr r, mp_size_t qn, bool neg, i128 e) {
 
 extern "C" {
 
-void __zrvf_mul(mpf_ptr r, mpf_srcptr u, mpf_srcptr v) noexcept {
+void mpf_mul(mpf_ptr r, mpf_srcptr u, mpf_srcptr v) noexcept {
   fview a(u), b(v);
   if (a.n == 0 || b.n == 0) {
     set_zero(r);
@@ -79,7 +79,7 @@ void __zrvf_mul(mpf_ptr r, mpf_srcptr u, mpf_srcptr v) noexcept {
   store(r, top, n, a.neg != b.neg, exp_checked(e));
 }
 
-void __zrvf_mul_ui(mpf_ptr r, mpf_srcptr u, unsigned long w) noexcept {
+void mpf_mul_ui(mpf_ptr r, mpf_srcptr u, unsigned long w) noexcept {
   fview a(u);
   if (a.n == 0 || w == 0) {
     set_zero(r);
@@ -115,7 +115,7 @@ void __zrvf_mul_ui(mpf_ptr r, mpf_srcptr u, unsigned long w) noexcept {
   r->_mp_exp = exp_checked(e);
 }
 
-void __zrvf_div(mpf_ptr r, mpf_srcptr u, mpf_srcptr v) noexcept {
+void mpf_div(mpf_ptr r, mpf_srcptr u, mpf_srcptr v) noexcept {
   fview a(u), b(v);
   if (b.n == 0) __zrv_divide_by_zero();
   if (a.n == 0) {
@@ -152,7 +152,7 @@ void __zrvf_div(mpf_ptr r, mpf_srcptr u, mpf_srcptr v) noexcept {
   store_quotient(r, P, a.neg != b.neg, static_cast<i128>(a.e) - b.e + 1);
 }
 
-void __zrvf_div_ui(mpf_ptr r, mpf_srcptr u, unsigned long w) noexcept {
+void mpf_div_ui(mpf_ptr r, mpf_srcptr u, unsigned long w) noexcept {
   if (w == 0) __zrv_divide_by_zero();
   fview a(u);
   if (a.n == 0) {
@@ -172,7 +172,7 @@ void __zrvf_div_ui(mpf_ptr r, mpf_srcptr u, unsigned long w) noexcept {
   store_quotient(r, P, a.neg, a.e);
 }
 
-void __zrvf_ui_div(mpf_ptr r, unsigned long w, mpf_srcptr v) noexcept {
+void mpf_ui_div(mpf_ptr r, unsigned long w, mpf_srcptr v) noexcept {
   fview b(v);
   if (b.n == 0) __zrv_divide_by_zero();
   if (w == 0) {

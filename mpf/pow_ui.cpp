@@ -13,7 +13,7 @@ using namespace zrv;
 
 extern "C" {
 
-void __zrvf_pow_ui(mpf_ptr r, mpf_srcptr b, unsigned long e) noexcept {
+void mpf_pow_ui(mpf_ptr r, mpf_srcptr b, unsigned long e) noexcept {
   if (e == 0) {
     mpf_set_ui(r, 1);
     return;

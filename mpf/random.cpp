@@ -18,7 +18,7 @@ using namespace zrv;
 
 extern "C" {
 
-void __zrvf_urandomb(mpf_ptr r, zrv_randstate *state, mp_bitcnt_t bits) noexcept {
+void mpf_urandomb(mpf_ptr r, zrv_randstate *state, mp_bitcnt_t bits) noexcept {
   const mp_size_t P = r->_mp_prec + 1;
   mp_bitcnt_t limbs = bits / 64 + (bits % 64 != 0);
   if (limbs == 0 || limbs > static_cast<mp_bitcnt_t>(P)) {
@@ -35,7 +35,7 @@ void __zrvf_urandomb(mpf_ptr r, zrv_randstate *state, mp_bitcnt_t bits) noexcept
   r->_mp_exp = -(L - n);
 }
 
-void __zrvf_random2(mpf_ptr r, mp_size_t max_size, mp_exp_t max_exp) noexcept {
+void mpf_random2(mpf_ptr r, mp_size_t max_size, mp_exp_t max_exp) noexcept {
   const limb asize = max_size < 0 ? -static_cast<limb>(max_size) : static_cast<limb>(max_size);
   if (asize == 0) {
     set_zero(r);

@@ -54,7 +54,7 @@ void round_int(mpf_ptr r, mpf_srcptr u, int dir) {
 
 extern "C" {
 
-void __zrvf_neg(mpf_ptr r, mpf_srcptr u) noexcept {
+void mpf_neg(mpf_ptr r, mpf_srcptr u) noexcept {
   if (r == u) {
     r->_mp_size = -r->_mp_size;
     return;
@@ -62,7 +62,7 @@ void __zrvf_neg(mpf_ptr r, mpf_srcptr u) noexcept {
   copy_truncated(r, u, u->_mp_size > 0);
 }
 
-void __zrvf_abs(mpf_ptr r, mpf_srcptr u) noexcept {
+void mpf_abs(mpf_ptr r, mpf_srcptr u) noexcept {
   if (r == u) {
     if (r->_mp_size < 0) r->_mp_size = -r->_mp_size;
     return;
@@ -70,8 +70,8 @@ void __zrvf_abs(mpf_ptr r, mpf_srcptr u) noexcept {
   copy_truncated(r, u, false);
 }
 
-void __zrvf_trunc(mpf_ptr r, mpf_srcptr u) noexcept { round_int(r, u, 0); }
-void __zrvf_ceil(mpf_ptr r, mpf_srcptr u) noexcept { round_int(r, u, 1); }
-void __zrvf_floor(mpf_ptr r, mpf_srcptr u) noexcept { round_int(r, u, -1); }
+void mpf_trunc(mpf_ptr r, mpf_srcptr u) noexcept { round_int(r, u, 0); }
+void mpf_ceil(mpf_ptr r, mpf_srcptr u) noexcept { round_int(r, u, 1); }
+void mpf_floor(mpf_ptr r, mpf_srcptr u) noexcept { round_int(r, u, -1); }
 
 }  // extern "C"

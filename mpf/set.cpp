@@ -18,27 +18,26 @@
 // exactly.
 
 #include "mpf/float.h"
-#include "mpn/double.h"
 
 using namespace zrv;
 
 extern "C" {
 
-void __zrvf_set(mpf_ptr r, mpf_srcptr u) noexcept { copy_truncated(r, u, u->_mp_size < 0); }
+void mpf_set(mpf_ptr r, mpf_srcptr u) noexcept { copy_truncated(r, u, u->_mp_size < 0); }
 
-void __zrvf_set_ui(mpf_ptr r, unsigned long v) noexcept {
+void mpf_set_ui(mpf_ptr r, unsigned long v) noexcept {
   r->_mp_d[0] = v;
   r->_mp_size = v != 0;
   r->_mp_exp = v != 0;
 }
 
-void __zrvf_set_si(mpf_ptr r, long v) noexcept {
+void mpf_set_si(mpf_ptr r, long v) noexcept {
   r->_mp_d[0] = v < 0 ? -static_cast<limb>(v) : static_cast<limb>(v);
   r->_mp_size = v < 0 ? -1 : v != 0;
   r->_mp_exp = v != 0;
 }
 
-void __zrvf_set_d(mpf_ptr r, double d) noexcept {
+void mpf_set_d(mpf_ptr r, double d) noexcept {
   if (double_is_special(d)) __zrv_invalid_operation();
   if (d == 0) {
     set_zero(r);
@@ -48,7 +47,7 @@ void __zrvf_set_d(mpf_ptr r, double d) noexcept {
   r->_mp_size = d < 0 ? -2 : 2;
 }
 
-void __zrvf_set_z(mpf_ptr r, mpz_srcptr z) noexcept {
+void mpf_set_z(mpf_ptr r, mpz_srcptr z) noexcept {
   mpf_struct view;
   view._mp_prec = 0;
   view._mp_size = z->_mp_size;
@@ -57,7 +56,7 @@ void __zrvf_set_z(mpf_ptr r, mpz_srcptr z) noexcept {
   copy_truncated(r, &view, z->_mp_size < 0);
 }
 
-void __zrvf_set_q(mpf_ptr r, mpq_srcptr q) noexcept {
+void mpf_set_q(mpf_ptr r, mpq_srcptr q) noexcept {
   mpz_srcptr num = mpq_numref(q);
   mpz_srcptr den = mpq_denref(q);
   const mp_size_t na = ABSIZ(num);
@@ -91,22 +90,22 @@ void __zrvf_set_q(mpf_ptr r, mpq_srcptr q) noexcept {
   r->_mp_exp = e;
 }
 
-void __zrvf_init_set(mpf_ptr r, mpf_srcptr u) noexcept {
+void mpf_init_set(mpf_ptr r, mpf_srcptr u) noexcept {
   mpf_init(r);
   mpf_set(r, u);
 }
 
-void __zrvf_init_set_ui(mpf_ptr r, unsigned long v) noexcept {
+void mpf_init_set_ui(mpf_ptr r, unsigned long v) noexcept {
   mpf_init(r);
   mpf_set_ui(r, v);
 }
 
-void __zrvf_init_set_si(mpf_ptr r, long v) noexcept {
+void mpf_init_set_si(mpf_ptr r, long v) noexcept {
   mpf_init(r);
   mpf_set_si(r, v);
 }
 
-void __zrvf_init_set_d(mpf_ptr r, double d) noexcept {
+void mpf_init_set_d(mpf_ptr r, double d) noexcept {
   mpf_init(r);
   mpf_set_d(r, d);
 }

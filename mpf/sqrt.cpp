@@ -16,7 +16,7 @@ using namespace zrv;
 
 extern "C" {
 
-void __zrvf_sqrt(mpf_ptr r, mpf_srcptr u) noexcept {
+void mpf_sqrt(mpf_ptr r, mpf_srcptr u) noexcept {
   fview a(u);
   if (a.neg) __zrv_sqrt_of_negative();
   if (a.n == 0) {
@@ -45,7 +45,7 @@ void __zrvf_sqrt(mpf_ptr r, mpf_srcptr u) noexcept {
   r->_mp_exp = exp_checked((static_cast<i128>(a.e) + odd) / 2);
 }
 
-void __zrvf_sqrt_ui(mpf_ptr r, unsigned long w) noexcept {
+void mpf_sqrt_ui(mpf_ptr r, unsigned long w) noexcept {
   if (w <= 1) {
     r->_mp_d[0] = w;
     r->_mp_size = static_cast<int>(w);

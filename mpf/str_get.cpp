@@ -47,7 +47,7 @@ u128 digits_for_limbs(int base, u128 limbs) {
 
 extern "C" {
 
-char *__zrvf_get_str(char *buf, mp_exp_t *exp, int radix, size_t n_digits, mpf_srcptr u) noexcept {
+char *mpf_get_str(char *buf, mp_exp_t *exp, int radix, size_t n_digits, mpf_srcptr u) noexcept {
   int base;
   const char *alphabet = radix_alphabet(radix, base);
   if (alphabet == nullptr) return nullptr;

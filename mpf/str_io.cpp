@@ -23,7 +23,7 @@ using namespace zrv;
 
 extern "C" {
 
-size_t __zrvf_out_str(FILE *stream, int base, size_t n_digits, mpf_srcptr u) noexcept {
+size_t mpf_out_str(FILE *stream, int base, size_t n_digits, mpf_srcptr u) noexcept {
   if (stream == nullptr) stream = stdout;
   if (base == 0) base = 10;
   int abs_base;
@@ -53,7 +53,7 @@ size_t __zrvf_out_str(FILE *stream, int base, size_t n_digits, mpf_srcptr u) noe
   return std::ferror(stream) ? 0 : written;
 }
 
-size_t __zrvf_inp_str(mpf_ptr x, FILE *stream, int base) noexcept {
+size_t mpf_inp_str(mpf_ptr x, FILE *stream, int base) noexcept {
   if (stream == nullptr) stream = stdin;
   size_t alloc = 100;
   char *s = static_cast<char *>(__zrv_allocate_func(alloc));
@@ -85,7 +85,7 @@ size_t __zrvf_inp_str(mpf_ptr x, FILE *stream, int base) noexcept {
   return ret == -1 ? 0 : consumed + n;
 }
 
-void __zrvf_dump(mpf_srcptr u) noexcept {
+void mpf_dump(mpf_srcptr u) noexcept {
   mp_exp_t x;
   char *s = mpf_get_str(nullptr, &x, 10, 0, u);
   const size_t len = std::strlen(s);

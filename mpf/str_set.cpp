@@ -52,7 +52,7 @@ constexpr i128 EXPONENT_CAP = i128(1) << 100;
 
 extern "C" {
 
-int __zrvf_set_str(mpf_ptr x, const char *text, int base) noexcept {
+int mpf_set_str(mpf_ptr x, const char *text, int base) noexcept {
   const char *point = std::localeconv()->decimal_point;
   const size_t point_len = std::strlen(point);
   const unsigned char *s = reinterpret_cast<const unsigned char *>(text);
@@ -229,7 +229,7 @@ int __zrvf_set_str(mpf_ptr x, const char *text, int base) noexcept {
   return 0;
 }
 
-int __zrvf_init_set_str(mpf_ptr x, const char *text, int base) noexcept {
+int mpf_init_set_str(mpf_ptr x, const char *text, int base) noexcept {
   mpf_init(x);
   return mpf_set_str(x, text, base);
 }

@@ -23,7 +23,8 @@
 // with s = e - 64x + 128 between 65 - bitlen(m) and 128 - bitlen(m), so
 // m << s fits the two limbs and its high limb is non-zero.
 
-#include "mpn/double.h"
+
+#include "zrv-impl.h"
 
 #include <bit>
 #include <cstdint>
@@ -40,7 +41,7 @@ constexpr uint64_t DOUBLE_INF = uint64_t(0x7ff) << 52;
 
 extern "C" {
 
-double __zrvn_get_d(mp_srcptr up, mp_size_t n, mp_size_t sn, long exp) noexcept {
+double mpn_get_d(mp_srcptr up, mp_size_t n, mp_size_t sn, long exp) noexcept {
   const uint64_t sign = sn < 0 ? DOUBLE_SIGN : 0;
   n = normalize(up, n);
   if (n == 0) return std::bit_cast<double>(sign);

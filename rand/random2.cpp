@@ -36,7 +36,7 @@ void set_bit_range(mp_ptr rp, mp_bitcnt_t lo, mp_bitcnt_t hi) {
 
 extern "C" {
 
-void __zrvn_random2(mp_ptr rp, mp_size_t n) noexcept {
+void mpn_random2(mp_ptr rp, mp_size_t n) noexcept {
   zrv_randstate *s = global_rands();
   mpn_zero(rp, n);
   const mp_bitcnt_t total = static_cast<mp_bitcnt_t>(n) * 64;

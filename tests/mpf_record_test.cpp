@@ -3,7 +3,6 @@
 // machine numbers at their edges.  Whole-value behaviour over random
 // records is compared with Python by the oracle (ops_mpf.py).
 
-#include "mpn/double.h"
 #include "support/counting_alloc.h"
 #include "support/float.h"
 

@@ -16,7 +16,6 @@
 // Words are hexadecimal limbs ("s": signed), doubles the hexadecimal of
 // their bits, texts "<base>:<hex of the bytes>".
 
-#include "mpn/double.h"
 #include "oracle.h"
 
 #include <cstdlib>
