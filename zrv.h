@@ -1185,6 +1185,20 @@ int mpq_expr(mpq_ptr result, int base, const char *text, ...) ZRV_NOEXCEPT;
 int mpq_expr_ex(const expr_op *table, mpq_ptr result, int base, const char *text, size_t len,
                 mpq_srcptr const vars[26]) ZRV_NOEXCEPT;
 
+/* Float front end: evaluates text in floats, every value at one precision
+   (mpf_expr: the result's; mpf_expr_ex: the one given, in bits), results
+   truncated as the float operations truncate.  Literals have a radix point
+   and an exponent after "@" (or "e"/"E" in bases -10 to 10); in base 0 a
+   "0x" prefix makes a literal hexadecimal.  Otherwise as mpz_expr and
+   mpz_expr_ex, with float records. */
+#define mpf_expr_ops __zrvf_expr_ops
+extern const expr_op *const mpf_expr_ops;
+#define mpf_expr __zrvf_expr
+int mpf_expr(mpf_ptr result, int base, const char *text, ...) ZRV_NOEXCEPT;
+#define mpf_expr_ex __zrvf_expr_ex
+int mpf_expr_ex(const expr_op *table, mpf_ptr result, int base, unsigned long int precision, const char *text,
+                size_t len, mpf_srcptr const vars[26]) ZRV_NOEXCEPT;
+
 ZRV_EXTERN_C_END
 
 #endif /* ZRV_H */

@@ -18,11 +18,36 @@
 #define ZRV_EXPR_FRONT_H
 
 #include "expr-impl.h"
+#include "zrv-impl.h"
 
 #include <cstdarg>
 #include <cstring>
 
 namespace zrv {
+
+// Value of a digit character for the literal readers (0-9, then letters
+// of either case from 10 to 35), or 255 for anything else: never below
+// any usable limit.
+inline int expr_digit_value(unsigned char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+  return 255;
+}
+
+// Converts the n characters at text (a literal's extent, not
+// NUL-terminated) with set_str(x, copy, base), the copy in a block of its
+// own from the allocation hooks, freed whatever the outcome; returns what
+// set_str returned (0 for a valid literal).
+template <class T, class SetStr>
+int expr_convert_extent(T *x, const char *text, size_t n, int base, SetStr set_str) {
+  char *buffer = static_cast<char *>((*__zrv_allocate_func)(n + 1));
+  std::memcpy(buffer, text, n);
+  buffer[n] = '\0';
+  const int r = set_str(x, buffer, base);
+  (*__zrv_free_func)(buffer, n + 1);
+  return r;
+}
 
 // A table stores every routine under the generic function type; the
 // evaluator casts it back to the signature that the kind word implies.

@@ -114,15 +114,6 @@ const expr_op mpz_table[] = {
     {nullptr, nullptr, 0, 0},
 };
 
-// Value of a digit character (0-9, then letters of either case from 10 to
-// 35), or 255 for anything else: never below any usable limit.
-inline int digit_value(unsigned char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
-  return 255;
-}
-
 // The nine type operations.  The result takes the final value by exchange
 // (its old value goes back into the slot and is released with the stack);
 // op_set_si stores a signed long.  Integers have no precision.
@@ -176,15 +167,9 @@ size_t expr_mpz_read_number(mpz_ptr x, const char *text, size_t len, int base) n
     n = 1;
     if (len > 1 && (text[1] == 'x' || text[1] == 'b')) n = 2;
   }
-  while (n < len && digit_value(static_cast<unsigned char>(text[n])) < limit) ++n;
+  while (n < len && zrv::expr_digit_value(static_cast<unsigned char>(text[n])) < limit) ++n;
   if (n == 0) return 0;  // the conversion would reject the empty text
-
-  char *buffer = static_cast<char *>((*__zrv_allocate_func)(n + 1));
-  std::memcpy(buffer, text, n);
-  buffer[n] = '\0';
-  int r = mpz_set_str(x, buffer, base);
-  (*__zrv_free_func)(buffer, n + 1);
-  return r == 0 ? n : 0;
+  return zrv::expr_convert_extent(x, text, n, base, mpz_set_str) == 0 ? n : 0;
 }
 
 int mpz_expr_ex(const expr_op *table, mpz_ptr result, int base, const char *text, size_t len,

@@ -7,14 +7,20 @@
 // evaluated with the settings in force when it is reached.  -z, -q and -f
 // choose integers, rationals or floats (letters combine: -zq is rationals,
 // the last letter wins), -b N / -bN sets the base of input and output, -p
-// N / -pN the float precision in bits, "--" makes every later argument an
-// expression and "-" is ignored.  A base the output routines cannot print
-// in (outside -36 .. 62) is an option error, since its results would print
-// as nothing.  Every expression sees the variables a = 55 and b = 99.
+// N / -pN the float precision in bits (64 at the start), "--" makes every
+// later argument an expression and "-" is ignored.  A base the output
+// routines cannot print in (outside -36 .. 62) is an option error, since
+// its results would print as nothing; so is a negative precision, or one
+// whose record could not even be allocated, since the allocator would
+// abort on it.  Every expression sees the variables a = 55 and b = 99
+// (floats: at the default float precision; the evaluation itself runs at
+// the precision set with -p).
 //
 // Each expression prints one line:
 //   "<text>" base <base>: result <value>
 //   "<text>" base <base>: invalid (return code <code>)
+// Floats print as 0.DIGITSeEXP (with "@" above base 10), with as many
+// digits as the precision warrants.
 // The exit status is 0 once every argument has been handled, 1 for an
 // option error or a command line without any expression, and 2 when an
 // arithmetic error (a zero divisor, the root of a negative number) stopped
@@ -25,8 +31,7 @@
 // and a line naming the expression.  Standard
 // output is flushed before each evaluation, so no earlier result is lost.
 //
-// Number types are rows of a small table: a type whose front end is not
-// part of this build has a null evaluator and is reported as unavailable.
+// Number types are rows of a small table of evaluators.
 
 #include "zrv.h"
 #include "zrv-impl.h"
@@ -95,16 +100,27 @@ void run_rational(const settings &set, const char *text) {
   mpq_clear(b);
 }
 
+// Floats: the result at the precision set with -p, a and b at the default
+// precision; the front end evaluates at the result's precision.
+void run_float(const settings &set, const char *text) {
+  mpf_t result, a, b;
+  mpf_init2(result, set.precision);
+  mpf_init_set_ui(a, 55);
+  mpf_init_set_ui(b, 99);
+  int code = mpf_expr(result, set.base, text, a, b, static_cast<mpf_ptr>(nullptr));
+  report(set, text, code, [&](int base) { mpf_out_str(stdout, base, 0, result); });
+  mpf_clears(result, a, b, static_cast<mpf_ptr>(nullptr));
+}
+
 struct number_type {
   char letter;
-  const char *name;  // for the message when the type is unavailable
-  run_fn run;        // null: the front end is not built yet
+  run_fn run;
 };
 
 const number_type number_types[] = {
-    {'z', "integer", run_integer},
-    {'q', "rational", run_rational},
-    {'f', "float", nullptr},
+    {'z', run_integer},
+    {'q', run_rational},
+    {'f', run_float},
 };
 
 // Messages of this program start with its name; the usage line shows the
@@ -170,11 +186,6 @@ void evaluate(const settings &set, const char *text) {
   const number_type *t = &number_types[0];  // any other letter is integer
   for (const number_type &n : number_types)
     if (n.letter == set.type) t = &n;
-  if (t->run == nullptr) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s: %s expressions (-%c) are not available yet\n", program, t->name, t->letter);
-    std::exit(1);
-  }
   // Results printed so far must reach their destination before an
   // arithmetic error can end the program from inside the evaluation.
   std::fflush(stdout);
@@ -203,6 +214,18 @@ int read_int(const char *s) {
 // The output routine prints in bases 2 to 62 and -36 to -2 (upper-case
 // digits); -1, 0 and 1 print in decimal.
 bool printable_base(int base) { return base >= -36 && base <= 62; }
+
+// A precision in bits whose float record can be allocated: not negative,
+// and its block of limbs (one more than floor((bits + 127) / 64)) is
+// obtainable now.  Widening a negative int would ask the allocator for
+// about 2^58 limbs.
+bool usable_precision(int bits) {
+  if (bits < 0) return false;
+  const size_t bytes = (static_cast<size_t>(bits < 53 ? 53 : bits) + 127) / 64 * sizeof(mp_limb_t) + sizeof(mp_limb_t);
+  void *probe = std::malloc(bytes);
+  std::free(probe);
+  return probe != nullptr;
+}
 
 [[noreturn]] void option_error() {
   std::fflush(stdout);
@@ -261,7 +284,11 @@ int main(int argc, char **argv) {
           }
           set.base = v;
         } else {
-          set.precision = static_cast<unsigned long>(static_cast<long>(v));
+          if (!usable_precision(v)) {
+            std::fprintf(stderr, "Unsupported precision %d\n", v);
+            option_error();
+          }
+          set.precision = static_cast<unsigned long>(v);
         }
         break;
       }

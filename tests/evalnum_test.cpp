@@ -239,11 +239,50 @@ TEST(Evalnum, Rationals) {
   });
 }
 
-TEST(Evalnum, FloatsAreNotAvailableYet) {
+// Floats print as 0.DIGITS and an exponent ("e" up to base 10 and in the
+// negative bases, "@" above), with as many digits as the precision
+// warrants: 40 decimal digits for 128 bits, 21 for the initial 64.
+TEST(Evalnum, Floats) {
+  const std::string third40 = "0." + std::string(40, '3') + "e0";
+  const std::string third21 = "0." + std::string(21, '3') + "e0";
   check({
-      {{"-f", "-p", "128", "1/3"}, "", "evalnum: float expressions (-f) are not available yet\n", 1},
-      {{"-q", "1/3", "-qf", "2", "3"}, "\"1/3\" base 0: result 1/3\n",
-       "evalnum: float expressions (-f) are not available yet\n", 1},
+      {{"-f", "-p", "128", "1/3"}, "\"1/3\" base 0: result " + third40 + "\n", "", 0},
+      {{"-fp128", "1/3", "-p", "64", "1/3", "-p0", "1/3"},
+       "\"1/3\" base 0: result " + third40 + "\n\"1/3\" base 0: result " + third21 + "\n\"1/3\" base 0: result " +
+           third21 + "\n",
+       "", 0},
+      {{"-f", "1/3"}, "\"1/3\" base 0: result " + third21 + "\n", "", 0},
+      {{"-f", "1.5e10", "0", "--", "-2.5", "1000@-1", "a*b"},
+       "\"1.5e10\" base 0: result 0.15e11\n\"0\" base 0: result 0.e0\n\"-2.5\" base 0: result -0.25e1\n"
+       "\"1000@-1\" base 0: result 0.1e3\n\"a*b\" base 0: result 0.5445e4\n",
+       "", 0},
+      {{"-f", "1 >> 10", "ceil(-1.5)", "3 >= 3.5"},
+       "\"1 >> 10\" base 0: result 0.9765625e-3\n\"ceil(-1.5)\" base 0: result -0.1e1\n"
+       "\"3 >= 3.5\" base 0: result 0.e0\n",
+       "", 0},
+      // The output base is the base setting: "@" above base 10, upper-case
+      // digits and a decimal exponent for a negative base.
+      {{"-fb16", "ff.8", "-b", "-16", "ff.8", "-b2", "0.11"},
+       "\"ff.8\" base 16: result 0.ff8@2\n\"ff.8\" base -16: result 0.FF8e2\n\"0.11\" base 2: result 0.11e0\n", "", 0},
+      {{"-f", "c", "1+", "1 << 0.5", "1.2.3"},
+       "\"c\" base 0: invalid (return code 1)\n\"1+\" base 0: invalid (return code 3)\n"
+       "\"1 << 0.5\" base 0: invalid (return code 4)\n\"1.2.3\" base 0: invalid (return code 3)\n",
+       "", 0},
+      // Types switch between expressions.
+      {{"7/2", "-f", "7/2", "-q", "7/2", "-zf", "7/2"},
+       "\"7/2\" base 0: result 3\n\"7/2\" base 0: result 0.35e1\n\"7/2\" base 0: result 7/2\n"
+       "\"7/2\" base 0: result 0.35e1\n",
+       "", 0},
+  });
+}
+
+// A negative precision would be widened to about 2^64 bits: an option error
+// like an unusable base, before any later argument is looked at.
+TEST(Evalnum, UnusablePrecision) {
+  check({
+      {{"-f", "-p", "-1", "1"}, "", "Unsupported precision -1\n", 1},
+      {{"-f", "2", "-p-64", "3"}, "\"2\" base 0: result 0.2e1\n", "Unsupported precision -64\n", 1},
+      {{"-p", "-99999999999999999999", "1"}, "", "Unsupported precision -2147483648\n", 1},
   });
 }
 
@@ -257,6 +296,8 @@ TEST(Evalnum, ArithmeticErrorNamesTheExpression) {
       {{"-q", "1/3", "1/(1-1)", "5"}, "\"1/3\" base 0: result 1/3\n", "evalnum: division by zero in \"1/(1-1)\"\n", 2},
       {{"-q", "a/(b/3 - 33)"}, "", "evalnum: division by zero in \"a/(b/3 - 33)\"\n", 2},
       {{"-q", "(1/2)/(0 >> 9)"}, "", "evalnum: division by zero in \"(1/2)/(0 >> 9)\"\n", 2},
+      // Floats: a zero divisor.
+      {{"-f", "1.5", "2/(a-55)"}, "\"1.5\" base 0: result 0.15e1\n", "evalnum: division by zero in \"2/(a-55)\"\n", 2},
   });
 }
 
@@ -270,6 +311,13 @@ TEST(Evalnum, ResultTooLargeNamesTheExpression) {
       {{"--", "-1 << (1 << 37)"}, "", std::string(overflow) + "evalnum: evaluation aborted in \"-1 << (1 << 37)\"\n", 2},
       {{"-q", "1/2", "1 >> 18446744073709551615"}, "\"1/2\" base 0: result 1/2\n",
        std::string(overflow) + "evalnum: evaluation aborted in \"1 >> 18446744073709551615\"\n", 2},
+  });
+  // Floats: an exponent beyond its 64-bit range (each shift adds about 2^58
+  // limbs) is the float layer's overflow report, never a wrapped value.
+  std::string shifts = "1";
+  for (int i = 0; i < 40; ++i) shifts += " << 18446744073709551615";
+  check({
+      {{"-f", shifts}, "", "zrv: overflow in mpf exponent\nevalnum: evaluation aborted in \"" + shifts + "\"\n", 2},
   });
 }
 
