@@ -1035,9 +1035,12 @@ void mpn_random2(mp_ptr rp, mp_size_t n) ZRV_NOEXCEPT;
 /* The printf family understands, besides every conversion of the C
    library's printf, the library's own types as type modifiers: Z (mpz_t),
    Q (mpq_t) and N (a limb pointer followed by a signed mp_size_t size)
-   with the integer conversions d i u o x X, and M (an mp_limb_t) with any
-   integer conversion.  "%n" stores the count so far through an int, a
-   mpz_t (Z), an mpq_t (Q) or a limb vector and its size (N) as well.
+   with the integer conversions d i u o x X, F (mpf_t) with the float
+   conversions f e E g G a A, and M (an mp_limb_t) with any integer
+   conversion.  "%n" stores the count so far through an int, a mpz_t (Z),
+   an mpq_t (Q), a mpf_t (F) or a limb vector and its size (N) as well.
+   Floats round half up on their digit string; "%Fa" prints every
+   significant hexadecimal digit after "0x" with a binary exponent.
    Each returns the number of characters produced, or -1 when the output
    fails (a stream error, a sink error) or the count does not fit an int.
    Malformed conversions (an unknown or incomplete one, positional
@@ -1085,6 +1088,10 @@ int zrv_vformat(const format_sink *sink, void *data, const char *format, va_list
    rational) with the width, sign, prefix and precision of fspec. */
 int zrv_format_integer(const format_sink *sink, void *data, const format_spec *fspec,
                        const char *digits) ZRV_NOEXCEPT;
+/* Writes f in fspec's style (fixed, scientific or general), radix, width,
+   sign, precision and exponent format, with point as the radix point. */
+int zrv_format_float(const format_sink *sink, void *data, const format_spec *fspec, const char *point,
+                     mpf_srcptr f) ZRV_NOEXCEPT;
 
 /* Formatted output to standard output. */
 int zrv_printf(const char *format, ...) ZRV_NOEXCEPT;

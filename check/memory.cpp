@@ -55,4 +55,8 @@ void tests_mpq_set_str_checked(mpq_ptr q, const char *str, int base) noexcept {
   if (mpq_set_str(q, str, base) != 0) conversion_failed("ERROR: mpq_set_str failed\n", str, base);
 }
 
+void tests_mpf_set_str_checked(mpf_ptr f, const char *str, int base) noexcept {
+  if (mpf_set_str(f, str, base) != 0) conversion_failed("ERROR mpf_set_str failed\n", str, base);
+}
+
 }  // extern "C"

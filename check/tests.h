@@ -61,6 +61,7 @@ void tests_for_each_random_state(void (*routine)(const char *name, zrv_randstate
 /* Conversions that abort with a report when the text does not parse. */
 void tests_mpz_set_str_checked(mpz_ptr z, const char *str, int base) ZRV_NOEXCEPT;
 void tests_mpq_set_str_checked(mpq_ptr q, const char *str, int base) ZRV_NOEXCEPT;
+void tests_mpf_set_str_checked(mpf_ptr f, const char *str, int base) ZRV_NOEXCEPT;
 
 /* Floating point. */
 int tests_dbl_mant_bits(void) ZRV_NOEXCEPT;    /* 53 for IEEE doubles */

@@ -44,6 +44,7 @@
 
 #include "printf/printf.h"
 
+#include <clocale>
 #include <cstdint>
 #include <cstring>
 
@@ -267,8 +268,6 @@ Kind read_conversion(char *p, Conversion &c, va_list *args, bool rewrite) {
         return Kind::Literal;
     }
     if (kind == Kind::Standard && (shape.bad || shape.library_type)) return Kind::Literal;
-    // Formats are not available for floats yet.
-    if (kind == Kind::Float || (kind == Kind::Count && c.type == 'F')) return Kind::Literal;
     if (c.overflow && kind != Kind::Literal) return Kind::Overflow;
     return kind;
   }
@@ -330,7 +329,7 @@ class Engine {
         return -1;  // a "*" width of INT_MIN
       } else if (kind == Kind::Count) {
         store_count(c);
-      } else if (!format_integer(c)) {
+      } else if (!(kind == Kind::Float ? format_float(c) : format_integer(c))) {
         return -1;
       }
       pending_ = scan = c.end;
@@ -380,6 +379,27 @@ class Engine {
     return total_.add(r);
   }
 
+  // F: "#" forces the point and the trailing zeros, except for "a" and
+  // "A", which always print every significant hexadecimal digit (unless
+  // a precision is given) after a "0x" with a binary exponent.
+  bool format_float(Conversion &c) {
+    mpf_srcptr f = va_arg(*args_, mpf_srcptr);
+    format_spec &fs = c.fspec;
+    if (c.conv == 'a' || c.conv == 'A') {
+      fs.style = STYLE_SCIENTIFIC;
+      fs.exp_times4 = 1;
+      fs.base_prefix = PREFIX_YES;
+      fs.keep_trailing = 1;
+      if (!c.have_prec) fs.prec_digits = -1;
+    } else if (fs.base_prefix == PREFIX_NONZERO) {  // "#"
+      fs.force_point = 1;
+      fs.keep_trailing = 1;
+    }
+    if (fs.align == ALIGN_LEFT) fs.pad_char = ' ';  // "-" wins over "0"
+    const char *point = std::localeconv()->decimal_point;
+    return total_.add(zrv_format_float(sink_, data_, &fs, point != nullptr ? point : ".", f));
+  }
+
   // "%n": the count so far, through the pointer argument of the type.
   void store_count(const Conversion &c) {
     const long n = static_cast<long>(total_.total);
@@ -389,6 +409,7 @@ class Engine {
       case 'h': *va_arg(*args_, short *) = static_cast<short>(n); break;
       case 'Z': mpz_set_si(va_arg(*args_, mpz_ptr), n); break;
       case 'Q': mpq_set_si(va_arg(*args_, mpq_ptr), n, 1); break;
+      case 'F': mpf_set_si(va_arg(*args_, mpf_ptr), n); break;
       case 'N': {
         mp_ptr p = va_arg(*args_, mp_ptr);
         const int size = read_limb_count(args_);

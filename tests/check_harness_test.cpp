@@ -368,6 +368,18 @@ TEST(CheckHelpers, ConversionsAbortWithTheirReports) {
         tests_mpq_set_str_checked(y, "1/", 7);
       },
       "^ERROR: mpq_set_str failed\n   str  = \"1/\"\n   base = 7\n$");
+  mpf_t f;
+  mpf_init(f);
+  tests_mpf_set_str_checked(f, "-1@2", 16);
+  EXPECT_EQ(mpf_cmp_si(f, -256), 0);
+  mpf_clear(f);
+  EXPECT_DEATH(
+      {
+        mpf_t y;
+        mpf_init(y);
+        tests_mpf_set_str_checked(y, "1e", 10);
+      },
+      "^ERROR mpf_set_str failed\n   str  = \"1e\"\n   base = 10\n$");
 }
 
 TEST(CheckHelpers, LimbsAndRecords) {

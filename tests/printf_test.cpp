@@ -6,6 +6,7 @@
 // formats.
 
 #include "support/counting_alloc.h"
+#include "support/float.h"
 #include "zrv-impl.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -295,6 +297,171 @@ TEST(PrintfLibrary, LargeIntegersInEveryBase) {
   }
 }
 
+// ------------------------------------------------------------------ floats
+
+using testf::Flt;
+
+// A 2-limb float holding d exactly.
+struct Dbl : Flt {
+  explicit Dbl(double d) : Flt(2) { mpf_set_d(f, d); }
+};
+
+struct FloatCase {
+  const char *fmt;
+  double value;
+  const char *expect;
+};
+
+TEST(PrintfFloat, Layout) {
+  const FloatCase cases[] = {
+      // Rounding half up on the digit string, in every style.
+      {"%.2Ff", 1.375, "1.38"},          {"%+.0Ff", 2.5, "+3"},              {"%#.0Ff", 2.5, "3."},
+      {"%.0Fe", 2.5, "3e+00"},           {"%#.0Fe", 2.5, "3.e+00"},          {"%.1Ff", 0.96, "1.0"},
+      {"%.1Ff", 9.96, "10.0"},           {"%.3Ff", 0.0004, "0.000"},         {"%.3Ff", 0.0005, "0.001"},
+      {"%.3Ff", -0.0004, "-0.000"},      {"%.2Fe", 9.996, "1.00e+01"},       {"%.3Fg", 1234.5, "1.23e+03"},
+      // Defaults, all digits, upper case, sign characters.
+      {"%Ff", 1.375, "1.375000"},        {"%.Fe", 1.375, "1.375e+00"},       {"%.Ff", -1.375, "-1.375"},
+      {"%Fe", -1.375, "-1.375000e+00"},  {"%FE", 1.375e-7, "1.375000E-07"},  {"%Fg", 1.375, "1.375"},
+      {"%FG", 1e-10, "1E-10"},           {"% Ff", 1.0, " 1.000000"},         {"%+Fe", 1e100, "+1.000000e+100"},
+      {"%'.2Ff", 1234.5, "1234.50"},     {"%.Fg", 0.1, "0.100000000000000005551"},
+      // The general style's choice and its trailing zeros.
+      {"%Fg", 100000.0, "100000"},       {"%Fg", 1e6, "1e+06"},              {"%Fg", 1e-4, "0.0001"},
+      {"%Fg", 1e-5, "1e-05"},            {"%.0Fg", 25.0, "3e+01"},           {"%#.3Fg", 100.0, "100."},
+      {"%#Fg", 1.5, "1.50000"},          {"%#Fg", 0.5, "0.50000"},           {"%#Fg", 0.0, "0.00000"},
+      // Zero.
+      {"%Ff", 0.0, "0.000000"},          {"%Fe", 0.0, "0.000000e+00"},       {"%Fg", 0.0, "0"},
+      {"%Fa", 0.0, "0x0p+0"},            {"%.0Ff", 0.0, "0"},                {"%#.0Ff", 0.0, "0."},
+      // Width, alignment, zero padding after the sign.
+      {"%10.1Ff|", -1.375, "      -1.4|"}, {"%010.2Ff", -1.375, "-000001.38"}, {"%-10.2Ff|", 1.375, "1.38      |"},
+      {"%-010.2Ff|", 1.375, "1.38      |"}, {"%+012.3Fe", 31.5, "+003.150e+01"}, {"%3Ff", 1.0, "1.000000"},
+      // Hexadecimal: every significant digit, a power of two as exponent.
+      {"%Fa", 1.0, "0x1p+0"},            {"%Fa", 1.5, "0x1.8p+0"},           {"%FA", 255.0, "0XF.FP+4"},
+      {"%.2Fa", 1.0, "0x1.00p+0"},       {"%Fa", 0.5, "0x8p-4"},             {"%Fa", -1024.0, "-0x4p+8"},
+      {"%#Fa", 1.0, "0x1p+0"},           {"%12.3Fa|", 1.0, "  0x1.000p+0|"}, {"%012.3Fa", -1.0, "-0x01.000p+0"},
+      {"%.1Fa", 1.0 + 1.0 / 32, "0x1.1p+0"}, {"%.0FA", 31.0, "0X2P+4"},
+  };
+  for (const auto &c : cases) {
+    Dbl x(c.value);
+    EXPECT_EQ(zformat(c.fmt, x.f), std::make_pair(int(std::strlen(c.expect)), std::string(c.expect)))
+        << c.fmt << " of " << c.value;
+  }
+}
+
+TEST(PrintfFloat, DigitsFollowThePrecisionOfTheRecord) {
+  // 1/3 to 256 bits has 79 significant digits; a 2-limb record 21.
+  Flt third(5), third2(2);
+  mpf_set_ui(third.f, 1);
+  mpf_div_ui(third.f, third.f, 3);
+  mpf_set(third2.f, third.f);
+  EXPECT_EQ(zformat("%.50Ff", third.f).second, "0." + std::string(50, '3'));
+  EXPECT_EQ(zformat("%.Ff", third.f).second, "0." + std::string(79, '3'));
+  EXPECT_EQ(zformat("%.30Ff", third2.f).second, "0." + std::string(21, '3') + std::string(9, '0'));
+  EXPECT_EQ(zformat("%.Fg", third2.f).second, "0." + std::string(21, '3'));
+  EXPECT_EQ(zformat("%#.Fg", third2.f).second, "0." + std::string(21, '3'));
+  EXPECT_EQ(zformat("%Fa", third2.f).second, "0x5.5555555555555555p-4");
+  // 2^200 in fixed style: the digits the precision carries, then integer zeros.
+  Flt big(2);
+  mpf_set_ui(big.f, 1);
+  mpf_mul_2exp(big.f, big.f, 200);
+  EXPECT_EQ(zformat("%.1Ff", big.f).second, "160693804425899027554" + std::string(40, '0') + ".0");
+  EXPECT_EQ(zformat("%Fe", big.f).second, "1.606938e+60");
+}
+
+TEST(PrintfFloat, HugeExponents) {
+  // B^(2^40) = 2^(2^46) = 9.9...e+21183102754681: fine in scientific and
+  // general style, trillions of digits in fixed style (the call fails);
+  // its reciprocal is 0 in fixed style.
+  Flt huge(2, (1L << 40) + 1, {1}), tiny(2, -(1L << 40) + 1, {1}, -1);
+  const std::string e = zformat("%.3Fe", huge.f).second;
+  EXPECT_EQ(e.size(), 21u) << e;
+  EXPECT_EQ(e.substr(0, 2), "9.");
+  EXPECT_EQ(e.substr(5), "e+21183102754681");
+  EXPECT_EQ(zformat("%.3Fg", huge.f).second, zformat("%.2Fe", huge.f).second);
+  char buf[8];
+  EXPECT_EQ(zrv_snprintf(buf, sizeof buf, "%Ff", huge.f), -1);
+  EXPECT_EQ(zformat("%.3Ff", tiny.f).second, "-0.000");
+  EXPECT_EQ(zformat("%.2Fe", tiny.f).second.substr(5), "e-21183102754682");
+  // A width or precision that makes the field longer than INT_MAX.
+  Dbl one(1.0);
+  EXPECT_EQ(zrv_snprintf(buf, sizeof buf, "%.2147483646Ff", one.f), -1);
+  EXPECT_EQ(zrv_snprintf(buf, sizeof buf, "%2147483647Fe", one.f), INT_MAX);
+}
+
+// Random doubles with 53 significant bits whose exact decimal expansion is
+// far longer than any precision below (so no exact ties, where the C
+// library rounds to even and the library half up).
+std::vector<double> tie_free_doubles() {
+  std::mt19937_64 rng(20261216);
+  std::vector<double> out;
+  for (int i = 0; i < 300; ++i) {
+    const double m = 1.0 + double((rng() >> 12) | 1) / double(1ULL << 52);
+    const double v = std::ldexp(m, int(rng() % 70) - 40);
+    out.push_back(i % 3 == 0 ? -v : v);
+  }
+  return out;
+}
+
+TEST(PrintfFloat, AgreesWithTheCLibraryOnDoubles) {
+  const char *flags[] = {"", "+", " ", "-", "0", "#", "+0", "-#"};
+  for (double v : tie_free_doubles()) {
+    Dbl x(v);
+    for (const char *flag : flags) {
+      for (int prec : {0, 1, 3, 6, 9, 12, 15}) {
+        for (int width : {0, 14, 30}) {
+          for (char conv : {'e', 'E', 'f', 'g', 'G'}) {
+            if (conv == 'f' && std::fabs(v) >= 1e6) continue;  // 21 significant digits in 2 limbs
+            if ((conv == 'g' || conv == 'G') && std::strchr(flag, '#') != nullptr) continue;
+            const std::string tail = (width != 0 ? std::to_string(width) : "") + "." + std::to_string(prec);
+            const std::string zf = std::string("%") + flag + tail + "F" + conv + "|";
+            const std::string cf = std::string("%") + flag + tail + conv + "|";
+            if (conv == 'f') {
+              // Fixed style rounds mpf_get_str's digits (rounded three
+              // places further) once more; skip where that can differ.
+              const std::string guard = cformat("%.*f", prec + 3, std::fabs(v)).second;
+              const std::string last = guard.substr(guard.size() - 3);
+              if (last == "499" || last == "500") continue;
+            }
+            EXPECT_EQ(zformat(zf.c_str(), x.f), cformat(cf.c_str(), v)) << zf << " of " << v;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(PrintfFloat, FormatFloatDirectlyWithAnyPoint) {
+  std::string out;
+  const format_sink to_string = {
+      [](void *, const char *, va_list) { return -1; },
+      [](void *d, const char *p, size_t n) {
+        static_cast<std::string *>(d)->append(p, n);
+        return int(n);
+      },
+      [](void *d, int c, size_t n) {
+        static_cast<std::string *>(d)->append(n, char(c));
+        return int(n);
+      },
+      nullptr};
+  Dbl x(-1234.5);
+  format_spec fs = {10, STYLE_FIXED, "e%c%02ld", 0, ' ', ALIGN_RIGHT, 2, PREFIX_NO, 0, 1, 0, 12};
+  EXPECT_EQ(zrv_format_float(&to_string, &out, &fs, ",", x.f), 12);
+  EXPECT_EQ(out, "    -1234,50");
+  out.clear();
+  fs.style = STYLE_SCIENTIFIC;
+  fs.exp_format = "[%c%ld]";
+  fs.align = ALIGN_NONE;
+  EXPECT_EQ(zrv_format_float(&to_string, &out, &fs, "\xc2\xb7", x.f), 10);
+  EXPECT_EQ(out, "-1\xc2\xb7" "23[+3]");
+  // Base 36 digits round with the base's half; a radix out of range fails.
+  out.clear();
+  Dbl y(35.0 / 36 + 18.5 / 1296);  // 0.zii... in base 36
+  fs = {36, STYLE_FIXED, "e%c%02ld", 0, ' ', ALIGN_NONE, 1, PREFIX_NO, 0, 1, 0, 0};
+  EXPECT_EQ(zrv_format_float(&to_string, &out, &fs, ".", y.f), 3);
+  EXPECT_EQ(out, "1.0");
+  fs.radix = 63;
+  EXPECT_EQ(zrv_format_float(&to_string, &out, &fs, ".", y.f), -1);
+}
+
 // ------------------------------------------------------------ the engine
 
 // A sink that records what the engine asks of it.
@@ -382,6 +549,7 @@ TEST(PrintfEngine, MalformedConversionsAreWrittenAsText) {
       {"%Zs|%s", "%Zs|ok"},      {"%Zld|%s", "%Zld|ok"},   {"%5%|%s", "%5%|ok"},    {"%.3.4d|%s", "%.3.4d|ok"},
       {"%5 5d|%s", "%5 5d|ok"},  {"%Qc|%s", "%Qc|ok"},     {"%Ze|%s", "%Ze|ok"},    {"%qf|%s", "%qf|ok"},
       {"%.*5d|%s", "%.*5d|ok"},  {"%hMd|%s", "%hMd|ok"},   {"%-*.3-d|%s", "%-*.3-d|ok"},
+      {"%Fd|%s", "%Fd|ok"},      {"%Fs|%s", "%Fs|ok"},
   };
   for (const auto &c : cases)
     EXPECT_EQ(zformat(c.fmt, "ok"), std::make_pair(int(std::strlen(c.expect)), std::string(c.expect))) << c.fmt;
@@ -411,6 +579,26 @@ TEST(PrintfEngineDeathTest, QuadIsNotAvailable) {
   EXPECT_DEATH(zformat("%qd", 1LL), "Zorvan assertion failed: quad_t not available\n");
   int n;
   EXPECT_DEATH(zformat("%qn", &n), "Zorvan assertion failed: quad_t not available\n");
+}
+
+TEST(PrintfFloat, CountsSinksAndBuffers) {
+  Dbl x(-2.5);
+  Flt count(3);
+  mpf_set_ui(count.f, 77);
+  EXPECT_EQ(zformat("%Fe|%Fn%d", x.f, count.f, 5).second, "-2.500000e+00|5");
+  EXPECT_EQ(mpf_cmp_ui(count.f, 14), 0);
+  // Every sink call may fail.
+  for (int at = 0; at < 9; ++at) {
+    Recorder r;
+    r.fail_at = at;
+    EXPECT_EQ(vformat_to(r, "a%+#012.3Fe|%s", x.f, "b"), -1) << "failing call " << at;
+    EXPECT_EQ(int(r.calls.size()), at + 1);
+  }
+  // The float formatter's blocks (digits, exponent text) go back.
+  testalloc::Scope scope;
+  char buf[200];
+  EXPECT_EQ(zrv_snprintf(buf, sizeof buf, "%Fg %Fe %200Fa", x.f, x.f, x.f), 4 + 1 + 13 + 1 + 200);
+  EXPECT_EQ(testalloc::state().live.size(), 0u);
 }
 
 // ------------------------------------------------------------- the sinks

@@ -5,6 +5,10 @@
 //   printf_q <num> <den> <fspec>       "%<fspec with Q>" of a canonical rational
 //   printf_n <z> <fspec> <zeros>       "%<fspec with N>" of the limbs of z with
 //                                     <zeros> high zero limbs added
+//   printf_f <float> <fspec>           "%<fspec with F>" of a float record given as
+//                                     "<prec>/<exp>/<signed size>/<limbs>" (prec
+//                                     and limbs hexadecimal, limbs from the least
+//                                     significant, joined by ".")
 //
 // A fspec is the conversion without its type letter ("+08.3x"), with '_'
 // for a space flag; the values of its "*" fields follow it after commas
@@ -55,6 +59,32 @@ std::string run(const Conv &s, A... args) {
   return std::to_string(r) + ":" + buf.data();
 }
 
+// A float record of the given fields, built limb by limb.
+struct FloatOperand {
+  mpf_t f;
+  explicit FloatOperand(const std::string &text) {
+    size_t at = 0;
+    auto field = [&](int base) {
+      size_t used;
+      const long v = std::stol(text.substr(at), &used, base);
+      at += used + 1;
+      return v;
+    };
+    const long prec = field(16);
+    mpf_init2(f, static_cast<mp_bitcnt_t>(64 * (prec - 1)));
+    f->_mp_exp = field(10);
+    f->_mp_size = static_cast<int>(field(10));
+    for (int i = 0; at < text.size(); ++i) {
+      size_t used;
+      f->_mp_d[i] = std::stoul(text.substr(at), &used, 16);
+      at += used + 1;
+    }
+  }
+  ~FloatOperand() { mpf_clear(f); }
+  FloatOperand(const FloatOperand &) = delete;
+  FloatOperand &operator=(const FloatOperand &) = delete;
+};
+
 OpRegistrar printf_ops{
     {"printf_z", {1, [](Args &x) { return run(parse_spec(x.extra.at(0), 'Z'), static_cast<mpz_srcptr>(x.a)); }}},
     {"printf_q", {0, [](Args &x) {
@@ -73,6 +103,10 @@ OpRegistrar printf_ops{
        const mp_size_t size = static_cast<mp_size_t>(limbs.size() - 1);
        return run(parse_spec(x.extra.at(0), 'N'), static_cast<mp_srcptr>(limbs.data()),
                   x.a->_mp_size < 0 ? -size : size);
+     }}},
+    {"printf_f", {0, [](Args &x) {
+       FloatOperand u(x.extra.at(0));
+       return run(parse_spec(x.extra.at(1), 'F'), static_cast<mpf_srcptr>(u.f));
      }}},
 };
 
