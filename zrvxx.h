@@ -29,6 +29,9 @@
      std::overflow_error    a checked conversion that does not fit
    Like the C functions, operations abort the process when memory runs out.
 
+   Free functions: abs, gcd, lcm, jacobi, pow, powm, sqrt, root,
+   is_perfect_square, factorial, binomial, fibonacci.
+
    Streams: << and >> honour std::dec/std::hex/std::oct (and no basefield
    at all on input: the prefix decides, as for the built-in integers),
    std::showbase, std::uppercase, std::showpos, width, fill and
@@ -911,6 +914,100 @@ int jacobi(const A &a, const B &b) noexcept {
   detail::operand_t<Integer, A> va(a);
   detail::operand_t<Integer, B> vb(b);
   return mpz_jacobi(va.get(), vb.get());
+}
+
+namespace detail {
+template <builtin_integer T>
+unsigned long checked_count(T v, const char *what) {
+  if (std::cmp_less(v, 0)) throw std::domain_error(std::string("zrv::") + what + ": negative argument");
+  return static_cast<unsigned long>(v);
+}
+}  // namespace detail
+
+/* base^exp (0^0 = 1); a negative exponent throws std::domain_error. */
+template <class A, builtin_integer T>
+  requires detail::is_integer_v<A>
+Integer pow(A &&base, T exp) {
+  unsigned long e = detail::checked_count(exp, "pow");
+  if constexpr (!std::is_lvalue_reference_v<A>) {
+    mpz_pow_ui(base.mpz(), base.mpz(), e);
+    return std::move(base);
+  } else {
+    Integer r;
+    mpz_pow_ui(r.mpz(), base.mpz(), e);
+    return r;
+  }
+}
+
+/* base^exp mod |m| in [0, |m|).  A negative exponent uses the inverse of
+   base modulo m; std::domain_error when m = 0 or that inverse does not
+   exist. */
+template <class A, class E, class M>
+  requires detail::integer_operand<A> && detail::integer_operand<E> && detail::integer_operand<M>
+Integer powm(const A &base, const E &exp, const M &mod) {
+  detail::operand_t<Integer, A> b(base);
+  detail::operand_t<Integer, E> e(exp);
+  detail::operand_t<Integer, M> m(mod);
+  if (detail::is_zero(mod)) detail::throw_division_by_zero();
+  Integer r;
+  if (mpz_sgn(e.get()) >= 0) {
+    mpz_powm(r.mpz(), b.get(), e.get(), m.get());
+    return r;
+  }
+  if (!mpz_invert(r.mpz(), b.get(), m.get())) throw std::domain_error("zrv::powm: base not invertible modulo m");
+  mpz_struct abs_e = *e.get();
+  abs_e._mp_size = -abs_e._mp_size;
+  mpz_powm(r.mpz(), r.mpz(), &abs_e, m.get());
+  return r;
+}
+
+/* floor(sqrt(x)); std::domain_error for x < 0. */
+inline Integer sqrt(const Integer &x) {
+  if (x.sign() < 0) throw std::domain_error("zrv::sqrt: negative argument");
+  Integer r;
+  mpz_sqrt(r.mpz(), x.mpz());
+  return r;
+}
+
+/* The n-th root of x truncated toward zero; std::domain_error for n = 0
+   and for an even root of a negative x. */
+template <builtin_integer T>
+Integer root(const Integer &x, T n) {
+  unsigned long k = detail::checked_count(n, "root");
+  if (k == 0) throw std::domain_error("zrv::root: zeroth root");
+  if (x.sign() < 0 && k % 2 == 0) throw std::domain_error("zrv::root: even root of a negative number");
+  Integer r;
+  mpz_root(r.mpz(), x.mpz(), k);
+  return r;
+}
+
+inline bool is_perfect_square(const Integer &x) noexcept { return mpz_perfect_square_p(x.mpz()) != 0; }
+
+/* n!; std::domain_error for n < 0. */
+template <builtin_integer T>
+Integer factorial(T n) {
+  Integer r;
+  mpz_fac_ui(r.mpz(), detail::checked_count(n, "factorial"));
+  return r;
+}
+
+/* The binomial coefficient (n over k), for any integer n (negative n by
+   the usual extension); std::domain_error for k < 0. */
+template <class N, builtin_integer T>
+  requires detail::integer_operand<N>
+Integer binomial(const N &n, T k) {
+  detail::operand_t<Integer, N> vn(n);
+  Integer r;
+  mpz_bin_ui(r.mpz(), vn.get(), detail::checked_count(k, "binomial"));
+  return r;
+}
+
+/* The n-th Fibonacci number (F(0) = 0, F(1) = 1); std::domain_error for n < 0. */
+template <builtin_integer T>
+Integer fibonacci(T n) {
+  Integer r;
+  mpz_fib_ui(r.mpz(), detail::checked_count(n, "fibonacci"));
+  return r;
 }
 
 inline void swap(Integer &a, Integer &b) noexcept { a.swap(b); }

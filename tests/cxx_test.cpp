@@ -89,27 +89,34 @@ std::string hex(mpz_srcptr z) {
 // ------------------------------------------------------------ integer operators
 
 using IntC = void (*)(mpz_ptr, mpz_srcptr, mpz_srcptr) noexcept;
+using RatC = void (*)(mpq_ptr, mpq_srcptr, mpq_srcptr) noexcept;
 
-// One binary operator in each of its forms.
-struct IntOp {
+// One binary operator of value type V in each of its forms, with the C
+// function computing the same.
+template <class V, class CFn>
+struct BinaryOp {
   const char *name;
-  IntC c;
+  CFn c;
   bool divides;  // the right operand must not be zero
-  Integer (*copies)(const Integer &, const Integer &);
-  Integer (*left_temp)(Integer, const Integer &);
-  Integer (*right_temp)(const Integer &, Integer);
-  Integer (*both_temp)(Integer, Integer);
-  void (*compound)(Integer &, const Integer &);
+  V (*copies)(const V &, const V &);
+  V (*left_temp)(V, const V &);
+  V (*right_temp)(const V &, V);
+  V (*both_temp)(V, V);
+  void (*compound)(V &, const V &);
 };
 
-#define ZRV_INT_OP(op, cfn, div)                                                          \
-  IntOp {                                                                                 \
-    #op, cfn, div, [](const Integer &a, const Integer &b) { return a op b; },             \
-        [](Integer a, const Integer &b) { return std::move(a) op b; },                    \
-        [](const Integer &a, Integer b) { return a op std::move(b); },                    \
-        [](Integer a, Integer b) { return std::move(a) op std::move(b); },                \
-        [](Integer &a, const Integer &b) { a op## = b; }                                  \
+#define ZRV_BINARY_OP(V, CFn, op, cfn, div)                                                 \
+  BinaryOp<V, CFn> {                                                                        \
+    #op, cfn, div, [](const V &a, const V &b) { return a op b; },                           \
+        [](V a, const V &b) { return std::move(a) op b; },                                  \
+        [](const V &a, V b) { return a op std::move(b); },                                  \
+        [](V a, V b) { return std::move(a) op std::move(b); }, [](V &a, const V &b) { a op## = b; } \
   }
+#define ZRV_INT_OP(op, cfn, div) ZRV_BINARY_OP(Integer, IntC, op, cfn, div)
+#define ZRV_RAT_OP(op, cfn, div) ZRV_BINARY_OP(Rational, RatC, op, cfn, div)
+
+using IntOp = BinaryOp<Integer, IntC>;
+using RatOp = BinaryOp<Rational, RatC>;
 
 const IntOp kIntOps[] = {
     ZRV_INT_OP(+, mpz_add, false),    ZRV_INT_OP(-, mpz_sub, false),    ZRV_INT_OP(*, mpz_mul, false),
@@ -279,26 +286,6 @@ TEST(CxxInteger, ShiftsAndUnaryOperators) {
 
 // ------------------------------------------------------------ rationals
 
-using RatC = void (*)(mpq_ptr, mpq_srcptr, mpq_srcptr) noexcept;
-
-struct RatOp {
-  const char *name;
-  RatC c;
-  bool divides;
-  Rational (*copies)(const Rational &, const Rational &);
-  Rational (*left_temp)(Rational, const Rational &);
-  Rational (*right_temp)(const Rational &, Rational);
-  void (*compound)(Rational &, const Rational &);
-};
-
-#define ZRV_RAT_OP(op, cfn, div)                                                            \
-  RatOp {                                                                                   \
-    #op, cfn, div, [](const Rational &a, const Rational &b) { return a op b; },             \
-        [](Rational a, const Rational &b) { return std::move(a) op b; },                    \
-        [](const Rational &a, Rational b) { return a op std::move(b); },                    \
-        [](Rational &a, const Rational &b) { a op## = b; }                                  \
-  }
-
 const RatOp kRatOps[] = {ZRV_RAT_OP(+, mpq_add, false), ZRV_RAT_OP(-, mpq_sub, false),
                          ZRV_RAT_OP(*, mpq_mul, false), ZRV_RAT_OP(/, mpq_div, true)};
 
@@ -316,6 +303,7 @@ TEST(CxxRational, OperatorsMatchTheCInterface) {
         EXPECT_TRUE(same(op.copies(a, b), want.mpq()));
         EXPECT_TRUE(same(op.left_temp(a, b), want.mpq()));
         EXPECT_TRUE(same(op.right_temp(a, b), want.mpq()));
+        EXPECT_TRUE(same(op.both_temp(a, b), want.mpq()));
         Rational c = a;
         op.compound(c, b);
         EXPECT_TRUE(same(c, want.mpq()));
@@ -714,6 +702,53 @@ TEST(CxxValue, NumberTheoryFunctions) {
     Integer odd = abs(b) * 2 + 1;
     EXPECT_EQ(jacobi(a, odd), mpz_jacobi(a.mpz(), odd.mpz()));
   }
+  for (int iter = 0; iter < 60; ++iter) {
+    Integer a = rnd.integer(), m = rnd.integer();
+    unsigned long e = rnd.below(40);
+    Integer want;
+    mpz_pow_ui(want.mpz(), a.mpz(), e);
+    EXPECT_TRUE(same(pow(a, e), want.mpz()));
+    EXPECT_TRUE(same(pow(Integer(a), e), want.mpz()));
+    if (m) {
+      Integer ex = rnd.integer();
+      mpz_powm(want.mpz(), a.mpz(), abs(ex).mpz(), m.mpz());
+      EXPECT_TRUE(same(powm(a, abs(ex), m), want.mpz()));
+      Integer inv;
+      if (mpz_invert(inv.mpz(), a.mpz(), m.mpz()) && abs(m) != 1) {
+        // A negative exponent powers the inverse.
+        EXPECT_EQ(powm(a, -abs(ex), m), powm(inv, abs(ex), m));
+      }
+    }
+    Integer u = abs(a);
+    mpz_sqrt(want.mpz(), u.mpz());
+    EXPECT_TRUE(same(sqrt(u), want.mpz()));
+    EXPECT_EQ(is_perfect_square(u * u), true);
+    unsigned long k = 1 + rnd.below(7);
+    if (a >= 0 || k % 2 == 1) {
+      mpz_root(want.mpz(), a.mpz(), k);
+      EXPECT_TRUE(same(root(a, k), want.mpz()));
+    }
+  }
+  EXPECT_EQ(pow(Integer(-3), 3), -27);
+  EXPECT_EQ(pow(Integer(0), 0), 1);
+  EXPECT_EQ(powm(Integer(3), -1, 7), 5);
+  EXPECT_EQ(powm(2, Integer(10), 1000), 24);
+  EXPECT_EQ(sqrt(Integer(99)), 9);
+  EXPECT_EQ(root(Integer(-27), 3), -3);
+  EXPECT_EQ(zrv::factorial(20), Integer(2432902008176640000UL));
+  EXPECT_EQ(zrv::factorial(0), 1);
+  EXPECT_EQ(zrv::fibonacci(90), Integer(2880067194370816120L));
+  EXPECT_EQ(binomial(Integer(10), 3), 120);
+  EXPECT_EQ(zrv::binomial(-3, 2), 6);
+  // The C layer would stop the program; the C++ layer throws first.
+  EXPECT_THROW(pow(Integer(2), -1), std::domain_error);
+  EXPECT_THROW(powm(Integer(2), 5, 0), std::domain_error);
+  EXPECT_THROW(powm(Integer(2), -1, 4), std::domain_error);
+  EXPECT_THROW(sqrt(Integer(-4)), std::domain_error);
+  EXPECT_THROW(root(Integer(8), 0), std::domain_error);
+  EXPECT_THROW(root(Integer(-8), 2), std::domain_error);
+  EXPECT_THROW(zrv::factorial(-1), std::domain_error);
+  EXPECT_THROW(zrv::fibonacci(-2), std::domain_error);
   EXPECT_EQ(gcd(Integer(-12), 18), 6);
   EXPECT_EQ(lcm(-4, Integer(6)), 12);
   EXPECT_EQ(jacobi(Integer(2), 7), 1);
