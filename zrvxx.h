@@ -4,6 +4,7 @@
 
      zrv::Integer   signed integer of any size            (mpz)
      zrv::Rational  fraction kept in lowest terms         (mpq)
+     zrv::Float     binary float of a chosen precision    (mpf; see its class)
 
    Each type owns one C record and releases it in its destructor.  Values
    copy, move (a moved-from value stays valid: it may be assigned to,
@@ -30,7 +31,8 @@
    Like the C functions, operations abort the process when memory runs out.
 
    Free functions: abs, gcd, lcm, jacobi, pow, powm, sqrt, root,
-   is_perfect_square, factorial, binomial, fibonacci.
+   is_perfect_square, factorial, binomial, fibonacci; for floats abs, sqrt,
+   pow, floor, ceil, trunc.
 
    Streams: << and >> honour std::dec/std::hex/std::oct (and no basefield
    at all on input: the prefix decides, as for the built-in integers),
@@ -1175,6 +1177,406 @@ inline std::istream &operator>>(std::istream &is, Rational &x) {
   return is;
 }
 
+/* ====================================================================== */
+/* Float                                                                    */
+
+namespace detail {
+
+/* Releases a string from the allocation hook (strlen + 1 bytes). */
+inline void free_text(char *s) noexcept {
+  void (*free_fn)(void *, size_t);
+  zrv_get_memory_functions(nullptr, nullptr, &free_fn);
+  free_fn(s, std::char_traits<char>::length(s) + 1);
+}
+
+/* printf of one float through the library's engine, with an int argument
+   first when the format has a '*'. */
+inline std::string float_printf(const char *format, int digits, mpf_srcptr f) {
+  char *s = nullptr;
+  const bool star = std::string_view(format).find('*') != std::string_view::npos;
+  int n = star ? zrv_asprintf(&s, format, digits, f) : zrv_asprintf(&s, format, f);
+  if (n < 0) throw std::length_error("zrv::Float: text longer than INT_MAX characters");
+  std::string text(s, static_cast<std::size_t>(n));
+  free_text(s);
+  return text;
+}
+
+}  // namespace detail
+
+/* A binary floating-point number whose precision is chosen per value
+   (mpf).  A precision of bits keeps at least max(bits, 53) bits; precision()
+   reports what the record holds.  Results of the operators take the larger
+   precision of their Float operands (a built-in integer operand adds
+   none); compound assignments keep the destination's precision.  Like the
+   C layer, results are truncated to their precision, not rounded.  A Float
+   never converts implicitly to or from an Integer or a Rational, nor to a
+   built-in type: use the explicit constructors and the members to_long(),
+   to_double() and to_string(). */
+class Float {
+ public:
+  /* 0 at the default precision (mpf_set_default_prec). */
+  Float() noexcept { mpf_init(f_); }
+  template <builtin_integer T>
+  Float(T v) noexcept {
+    mpf_init(f_);
+    *this = v;
+  }
+  /* Exactly v (a double needs 53 bits); std::domain_error for NaN and
+     infinities.  bits = 0 means the default precision. */
+  explicit Float(double v, mp_bitcnt_t bits = 0) {
+    if (!std::isfinite(v)) throw std::domain_error("zrv::Float: not a finite number");
+    init(bits);
+    mpf_set_d(f_, v);
+  }
+  explicit Float(const Integer &v, mp_bitcnt_t bits = 0) noexcept {
+    init(bits);
+    mpf_set_z(f_, v.mpz());
+  }
+  explicit Float(const Rational &v, mp_bitcnt_t bits = 0) noexcept {
+    init(bits);
+    mpf_set_q(f_, v.mpq());
+  }
+  /* Text in base 2 to 62 (0 means 10): optional '-', digits with at most
+     one point, then an exponent after '@' (or 'e' in bases up to 10) in
+     the base; std::invalid_argument for anything else. */
+  explicit Float(std::string_view text, int base = 10, mp_bitcnt_t bits = 0) {
+    detail::check_text_base(base, "zrv::Float");
+    std::string copy;
+    init(bits);
+    if (!detail::terminated_copy(text, copy) || mpf_set_str(f_, copy.c_str(), base) != 0) {
+      mpf_clear(f_);
+      throw std::invalid_argument("zrv::Float: malformed number in base " + std::to_string(base));
+    }
+  }
+  explicit Float(const char *text, int base = 10, mp_bitcnt_t bits = 0) : Float(std::string_view(text), base, bits) {}
+  explicit Float(const std::string &text, int base = 10, mp_bitcnt_t bits = 0)
+      : Float(std::string_view(text), base, bits) {}
+  /* 0 with a precision of bits. */
+  static Float with_precision(mp_bitcnt_t bits) noexcept {
+    Float r(Raw{});
+    r.init(bits);
+    return r;
+  }
+
+  /* A copy has the source's precision. */
+  Float(const Float &other) noexcept {
+    init_limbs(other.f_->_mp_prec);
+    mpf_set(f_, other.f_);
+  }
+  /* Takes other's storage; other is left 0 at the default precision. */
+  Float(Float &&other) noexcept {
+    *f_ = *other.f_;
+    mpf_init(other.f_);
+  }
+  ~Float() { mpf_clear(f_); }
+
+  /* Value and precision of other. */
+  Float &operator=(const Float &other) noexcept {
+    if (this != &other) {
+      if (f_->_mp_prec != other.f_->_mp_prec) mpf_set_prec(f_, mpf_get_prec(other.f_));
+      mpf_set(f_, other.f_);
+    }
+    return *this;
+  }
+  /* Exchanges storage (value and precision) with other. */
+  Float &operator=(Float &&other) noexcept {
+    mpf_swap(f_, other.f_);
+    return *this;
+  }
+  template <builtin_integer T>
+  Float &operator=(T v) noexcept {
+    if constexpr (std::is_signed_v<T>)
+      mpf_set_si(f_, static_cast<long>(v));
+    else
+      mpf_set_ui(f_, static_cast<unsigned long>(v));
+    return *this;
+  }
+
+  void swap(Float &other) noexcept { mpf_swap(f_, other.f_); }
+
+  mpf_ptr mpf() noexcept { return f_; }
+  mpf_srcptr mpf() const noexcept { return f_; }
+
+  /* Bits of precision the record holds (64 (limbs - 1)). */
+  mp_bitcnt_t precision() const noexcept { return mpf_get_prec(f_); }
+  /* Changes the precision, keeping the value's leading limbs. */
+  void set_precision(mp_bitcnt_t bits) noexcept { mpf_set_prec(f_, bits); }
+
+  int sign() const noexcept { return mpf_sgn(f_); }
+  explicit operator bool() const noexcept { return f_->_mp_size != 0; }
+  bool is_integer() const noexcept { return mpf_integer_p(f_) != 0; }
+
+  /* The integer part as a long; std::overflow_error when it does not fit. */
+  long to_long() const {
+    if (!mpf_fits_slong_p(f_)) throw std::overflow_error("zrv::Float::to_long: value out of range");
+    return mpf_get_si(f_);
+  }
+  /* The value as a double (0 for 0; +-infinity beyond the range of double). */
+  double to_double() const noexcept { return mpf_get_d(f_); }
+  /* Base 10: the shortest of fixed and scientific notation with digits
+     significant digits (0: all that the precision carries), as printf's
+     %g, for instance "1.5", "-0.001", "1.60693804425899027554e+60".  Other
+     bases (2 to 62, -2 to -36 for upper case): "[-]0.DIGITS@EXP", meaning
+     0.DIGITS times base^EXP.  Either form reads back through Float(text,
+     base). */
+  std::string to_string(int base = 10, std::size_t digits = 0) const {
+    detail::check_output_base(base, "zrv::Float::to_string");
+    if (base == 10) {
+      if (digits > static_cast<std::size_t>(INT_MAX)) digits = 0;
+      return detail::float_printf(digits == 0 ? "%.Fg" : "%.*Fg", static_cast<int>(digits), f_);
+    }
+    mp_exp_t exp;
+    char *s = mpf_get_str(nullptr, &exp, base, digits, f_);
+    std::string text(s);
+    detail::free_text(s);
+    if (text.empty()) return "0";
+    std::size_t at = text[0] == '-' ? 1 : 0;
+    text.insert(at, "0.");
+    return text + "@" + std::to_string(exp);
+  }
+
+  Float &operator++() noexcept {
+    mpf_add_ui(f_, f_, 1);
+    return *this;
+  }
+  Float &operator--() noexcept {
+    mpf_sub_ui(f_, f_, 1);
+    return *this;
+  }
+
+  template <class T>
+    requires std::same_as<T, Float> || builtin_integer<T>
+  Float &operator+=(const T &v);
+  template <class T>
+    requires std::same_as<T, Float> || builtin_integer<T>
+  Float &operator-=(const T &v);
+  template <class T>
+    requires std::same_as<T, Float> || builtin_integer<T>
+  Float &operator*=(const T &v);
+  template <class T>
+    requires std::same_as<T, Float> || builtin_integer<T>
+  Float &operator/=(const T &v);
+  template <builtin_integer T>
+  Float &operator<<=(T count) {
+    mpf_mul_2exp(f_, f_, detail::shift_count(count));
+    return *this;
+  }
+  template <builtin_integer T>
+  Float &operator>>=(T count) {
+    mpf_div_2exp(f_, f_, detail::shift_count(count));
+    return *this;
+  }
+
+ private:
+  struct Raw {};
+  explicit Float(Raw) noexcept {}
+  void init(mp_bitcnt_t bits) noexcept {
+    if (bits == 0)
+      mpf_init(f_);
+    else
+      mpf_init2(f_, bits);
+  }
+  /* A record of exactly limbs limbs (limbs >= 2). */
+  void init_limbs(long limbs) noexcept { mpf_init2(f_, static_cast<mp_bitcnt_t>(64 * (limbs - 1))); }
+
+  mpf_t f_;
+};
+
+namespace detail {
+
+template <class T>
+inline constexpr bool is_float_v = std::same_as<std::remove_cvref_t<T>, Float>;
+template <class A, class B>
+concept float_pair = (is_float_v<A> || builtin_integer<A>) && (is_float_v<B> || builtin_integer<B>) &&
+                     (is_float_v<A> || is_float_v<B>);
+
+/* The record of a Float operand: the value's own, or a one-limb view of a
+   built-in integer (precision 1 limb, so it adds none to a result). */
+struct FloatOperand {
+  explicit FloatOperand(const Float &v) noexcept : p(v.mpf()) {}
+  template <builtin_integer T>
+  explicit FloatOperand(T v) noexcept
+      : limb(magnitude(v)), rec{1, sign_of(v), v != 0 ? 1 : 0, &limb}, p(&rec) {}
+  FloatOperand(const FloatOperand &) = delete;
+  mp_limb_t limb = 0;
+  mpf_struct rec{};
+  mpf_srcptr p;
+};
+
+/* r = F(a, b) at the larger precision of the operands. */
+template <auto F, class A, class B>
+Float float_binary(const A &a, const B &b) {
+  FloatOperand va(a), vb(b);
+  const int limbs = va.p->_mp_prec > vb.p->_mp_prec ? va.p->_mp_prec : vb.p->_mp_prec;
+  Float r = Float::with_precision(64 * static_cast<mp_bitcnt_t>(limbs - 1));
+  F(r.mpf(), va.p, vb.p);
+  return r;
+}
+
+}  // namespace detail
+
+template <class A, class B>
+  requires detail::float_pair<A, B>
+Float operator+(const A &a, const B &b) {
+  return detail::float_binary<&mpf_add>(a, b);
+}
+template <class A, class B>
+  requires detail::float_pair<A, B>
+Float operator-(const A &a, const B &b) {
+  return detail::float_binary<&mpf_sub>(a, b);
+}
+template <class A, class B>
+  requires detail::float_pair<A, B>
+Float operator*(const A &a, const B &b) {
+  return detail::float_binary<&mpf_mul>(a, b);
+}
+/* std::domain_error when b is 0. */
+template <class A, class B>
+  requires detail::float_pair<A, B>
+Float operator/(const A &a, const B &b) {
+  if (b == 0) detail::throw_division_by_zero();
+  return detail::float_binary<&mpf_div>(a, b);
+}
+
+inline Float operator-(const Float &a) {
+  Float r = Float::with_precision(a.precision());
+  mpf_neg(r.mpf(), a.mpf());
+  return r;
+}
+inline Float operator+(const Float &a) { return a; }
+
+template <class A, class B>
+  requires detail::float_pair<A, B>
+std::strong_ordering operator<=>(const A &a, const B &b) noexcept {
+  detail::FloatOperand va(a), vb(b);
+  return mpf_cmp(va.p, vb.p) <=> 0;
+}
+template <class A, class B>
+  requires detail::float_pair<A, B>
+bool operator==(const A &a, const B &b) noexcept {
+  return (a <=> b) == 0;
+}
+
+template <class T>
+  requires std::same_as<T, Float> || builtin_integer<T>
+Float &Float::operator+=(const T &v) {
+  detail::FloatOperand view(v);
+  mpf_add(f_, f_, view.p);
+  return *this;
+}
+template <class T>
+  requires std::same_as<T, Float> || builtin_integer<T>
+Float &Float::operator-=(const T &v) {
+  detail::FloatOperand view(v);
+  mpf_sub(f_, f_, view.p);
+  return *this;
+}
+template <class T>
+  requires std::same_as<T, Float> || builtin_integer<T>
+Float &Float::operator*=(const T &v) {
+  detail::FloatOperand view(v);
+  mpf_mul(f_, f_, view.p);
+  return *this;
+}
+template <class T>
+  requires std::same_as<T, Float> || builtin_integer<T>
+Float &Float::operator/=(const T &v) {
+  if (v == 0) detail::throw_division_by_zero();
+  detail::FloatOperand view(v);
+  mpf_div(f_, f_, view.p);
+  return *this;
+}
+
+/* x 2^count and x / 2^count, exact, at x's precision. */
+template <builtin_integer T>
+Float operator<<(const Float &x, T count) {
+  Float r = Float::with_precision(x.precision());
+  mpf_mul_2exp(r.mpf(), x.mpf(), detail::shift_count(count));
+  return r;
+}
+template <builtin_integer T>
+Float operator>>(const Float &x, T count) {
+  Float r = Float::with_precision(x.precision());
+  mpf_div_2exp(r.mpf(), x.mpf(), detail::shift_count(count));
+  return r;
+}
+
+inline Float abs(const Float &x) {
+  Float r = Float::with_precision(x.precision());
+  mpf_abs(r.mpf(), x.mpf());
+  return r;
+}
+/* The square root at x's precision; std::domain_error for x < 0. */
+inline Float sqrt(const Float &x) {
+  if (x.sign() < 0) throw std::domain_error("zrv::sqrt: negative argument");
+  Float r = Float::with_precision(x.precision());
+  mpf_sqrt(r.mpf(), x.mpf());
+  return r;
+}
+/* x^e at x's precision; std::domain_error for e < 0. */
+template <builtin_integer T>
+Float pow(const Float &x, T e) {
+  Float r = Float::with_precision(x.precision());
+  mpf_pow_ui(r.mpf(), x.mpf(), detail::checked_count(e, "pow"));
+  return r;
+}
+inline Float floor(const Float &x) {
+  Float r = Float::with_precision(x.precision());
+  mpf_floor(r.mpf(), x.mpf());
+  return r;
+}
+inline Float ceil(const Float &x) {
+  Float r = Float::with_precision(x.precision());
+  mpf_ceil(r.mpf(), x.mpf());
+  return r;
+}
+inline Float trunc(const Float &x) {
+  Float r = Float::with_precision(x.precision());
+  mpf_trunc(r.mpf(), x.mpf());
+  return r;
+}
+inline void swap(Float &a, Float &b) noexcept { a.swap(b); }
+
+/* The stream's float style: std::fixed as %f, std::scientific as %e, both
+   (std::hexfloat) as %a, neither as %g, with the stream's precision (for
+   %g at least 1), std::showpos, std::showpoint and std::uppercase; then
+   width, fill and adjustment (internal: between the sign and the digits). */
+inline std::ostream &operator<<(std::ostream &os, const Float &x) {
+  std::ios_base::fmtflags f = os.flags();
+  std::ios_base::fmtflags style = f & std::ios_base::floatfield;
+  const bool upper = (f & std::ios_base::uppercase) != 0;
+  char conv = style == std::ios_base::fixed ? 'f'
+              : style == std::ios_base::scientific ? (upper ? 'E' : 'e')
+              : style == (std::ios_base::fixed | std::ios_base::scientific) ? (upper ? 'A' : 'a')
+              : (upper ? 'G' : 'g');
+  std::string format = "%";
+  if (f & std::ios_base::showpos) format += '+';
+  if (f & std::ios_base::showpoint) format += '#';
+  std::streamsize prec = os.precision();
+  if (conv == 'a' || conv == 'A') format += std::string("F") + conv;
+  else format += ".*F" + std::string(1, conv);
+  int p = prec < 0 ? 6 : prec > INT_MAX ? INT_MAX : static_cast<int>(prec);
+  std::string text = detail::float_printf(format.c_str(), p, x.mpf());
+  std::size_t sign = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+  if (conv == 'a' || conv == 'A') sign += 2;  // the 0x prefix stays with the sign
+  return detail::put_padded(os, text.substr(0, sign), text.substr(sign));
+}
+
+/* Reads one white-space delimited word as a decimal float at x's
+   precision; on failure sets failbit and leaves x unchanged. */
+inline std::istream &operator>>(std::istream &is, Float &x) {
+  std::string word;
+  if (!(is >> word)) return is;
+  Float r = Float::with_precision(x.precision());
+  if (word.find('\0') != std::string::npos || mpf_set_str(r.mpf(), word.c_str(), 10) != 0) {
+    is.setstate(std::ios_base::failbit);
+    return is;
+  }
+  x = std::move(r);
+  return is;
+}
+
+
 /* ---------------------------------------------------------------------- */
 /* Literal                                                                  */
 
@@ -1255,6 +1657,21 @@ struct std::hash<zrv::Rational> {
   std::size_t operator()(const zrv::Rational &x) const noexcept {
     std::size_t n = zrv::detail::hash_limbs(mpq_numref(x.mpq())), d = zrv::detail::hash_limbs(mpq_denref(x.mpq()));
     return n ^ (d + 0x9e3779b97f4a7c15ULL + (n << 6) + (n >> 2));
+  }
+};
+
+/* Equal values hash alike whatever their precision: the hash covers the
+   sign, the exponent and the limbs above the lowest non-zero one. */
+template <>
+struct std::hash<zrv::Float> {
+  std::size_t operator()(const zrv::Float &x) const noexcept {
+    mpf_srcptr f = x.mpf();
+    const mp_limb_t *d = f->_mp_d;
+    std::size_t n = static_cast<std::size_t>(f->_mp_size < 0 ? -f->_mp_size : f->_mp_size);
+    while (n > 0 && d[0] == 0) ++d, --n;
+    std::size_t h = std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char *>(d), n * sizeof(mp_limb_t)));
+    h ^= std::hash<long>{}(f->_mp_exp) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    return f->_mp_size < 0 ? ~h : h;
   }
 };
 

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -753,6 +754,206 @@ TEST(CxxValue, NumberTheoryFunctions) {
   EXPECT_EQ(lcm(-4, Integer(6)), 12);
   EXPECT_EQ(jacobi(Integer(2), 7), 1);
   EXPECT_EQ(jacobi(Integer(3), 7), -1);
+}
+
+// ------------------------------------------------------------ floats
+
+using zrv::Float;
+using FltC = void (*)(mpf_ptr, mpf_srcptr, mpf_srcptr) noexcept;
+
+// A float of the given precision holding a random fraction n/d.
+Float random_float(Random &rnd, mp_bitcnt_t bits) {
+  Float x = Float::with_precision(bits);
+  Integer d = rnd.integer();
+  if (!d) d = 7;
+  mpf_set_q(x.mpf(), Rational(rnd.integer(), d).mpq());
+  return x;
+}
+
+// The C function into a fresh record of bits, then compared with got.
+::testing::AssertionResult same_as_c(const Float &got, FltC c, mpf_srcptr a, mpf_srcptr b, mp_bitcnt_t bits) {
+  mpf_t want;
+  mpf_init2(want, bits);
+  c(want, a, b);
+  const bool ok = mpf_cmp(got.mpf(), want) == 0 && got.precision() == mpf_get_prec(want);
+  mpf_clear(want);
+  if (ok) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "got " << got.to_string(16) << " at " << got.precision() << " bits";
+}
+
+struct FloatOp {
+  const char *name;
+  FltC c;
+  bool divides;
+  Float (*both)(const Float &, const Float &);
+  Float (*with_long)(const Float &, long);
+  Float (*long_with)(long, const Float &);
+  void (*compound)(Float &, const Float &);
+  void (*compound_long)(Float &, long);
+};
+
+#define ZRV_FLOAT_OP(op, cfn, div)                                                                       \
+  FloatOp {                                                                                              \
+    #op, cfn, div, [](const Float &a, const Float &b) { return a op b; },                                \
+        [](const Float &a, long k) { return a op k; }, [](long k, const Float &b) { return k op b; },    \
+        [](Float &a, const Float &b) { a op## = b; }, [](Float &a, long k) { a op## = k; }              \
+  }
+
+TEST(CxxFloat, OperatorsMatchTheCInterface) {
+  testalloc::Scope scope;
+  const FloatOp ops[] = {ZRV_FLOAT_OP(+, mpf_add, false), ZRV_FLOAT_OP(-, mpf_sub, false),
+                         ZRV_FLOAT_OP(*, mpf_mul, false), ZRV_FLOAT_OP(/, mpf_div, true)};
+  Random rnd;
+  for (int iter = 0; iter < 150; ++iter) {
+    Float a = random_float(rnd, 64 * (1 + rnd.below(4))), b = random_float(rnd, 64 * (1 + rnd.below(4)));
+    const long k = static_cast<long>(rnd.below(2000)) - 1000;
+    Float kf = Float::with_precision(64);
+    kf = k;
+    const mp_bitcnt_t wide = std::max(a.precision(), b.precision());
+    for (const auto &op : ops) {
+      SCOPED_TRACE(op.name);
+      if (!(op.divides && !b)) {
+        EXPECT_TRUE(same_as_c(op.both(a, b), op.c, a.mpf(), b.mpf(), wide));
+        Float c = a;
+        op.compound(c, b);  // in place, at a's precision
+        EXPECT_TRUE(same_as_c(c, op.c, a.mpf(), b.mpf(), a.precision()));
+      }
+      Float self = a;
+      if (!(op.divides && !a)) {
+        op.compound(self, self);  // a op= a
+        EXPECT_TRUE(same_as_c(self, op.c, a.mpf(), a.mpf(), a.precision()));
+      }
+      if (!(op.divides && k == 0)) {
+        EXPECT_TRUE(same_as_c(op.with_long(a, k), op.c, a.mpf(), kf.mpf(), a.precision()));
+        Float c = a;
+        op.compound_long(c, k);
+        EXPECT_TRUE(same_as_c(c, op.c, a.mpf(), kf.mpf(), a.precision()));
+      }
+      if (!(op.divides && !a)) {
+        EXPECT_TRUE(same_as_c(op.long_with(k, a), op.c, kf.mpf(), a.mpf(), a.precision()));
+      }
+    }
+    EXPECT_EQ(a <=> b, mpf_cmp(a.mpf(), b.mpf()) <=> 0);
+    EXPECT_EQ(a == b, mpf_cmp(a.mpf(), b.mpf()) == 0);
+    EXPECT_EQ(a < k, mpf_cmp_si(a.mpf(), k) < 0);
+    EXPECT_EQ(k < a, mpf_cmp_si(a.mpf(), k) > 0);
+    EXPECT_EQ((-a).sign(), -a.sign());
+    EXPECT_EQ(abs(a).sign(), a.sign() != 0);
+    EXPECT_EQ((a << 70) >> 70, a);
+  }
+}
+
+TEST(CxxFloat, ConversionsTextAndFunctions) {
+  testalloc::Scope scope;
+  EXPECT_EQ(Float(1.375).to_string(), "1.375");
+  EXPECT_EQ(Float(-0.001).to_string(10, 3), "-0.001");
+  EXPECT_EQ(Float(0.0).to_string(), "0");
+  EXPECT_EQ((Float(1) << 200).to_string(), "1.60693804425899027554e+60");
+  EXPECT_EQ(Float(255.0).to_string(16), "0.ff@2");
+  EXPECT_EQ(Float(-255.0).to_string(-16), "-0.FF@2");
+  EXPECT_EQ(Float(0.0).to_string(2), "0");
+  const Float third = Float(Rational(1, 3), 256);
+  EXPECT_EQ(third.precision(), 256u);
+  EXPECT_EQ(third.to_string(10, 5), "0.33333");
+  EXPECT_EQ(Float("0.33333", 10, 256).to_string(), "0.33333");
+  EXPECT_EQ(Float("-ff.8", 16), Float(-255.5));
+  EXPECT_EQ(Float("1@2", 16), 256);
+  EXPECT_EQ(Float(Integer("123456789012345678901234567890"), 128).to_string(), "123456789012345678901234567890");
+  EXPECT_EQ(Float(2.75).to_long(), 2);
+  EXPECT_EQ(Float(-2.75).to_long(), -2);
+  EXPECT_EQ(Float(-2.75).to_double(), -2.75);
+  EXPECT_THROW((void)(Float(1) << 64).to_long(), std::overflow_error);
+  EXPECT_EQ(sqrt(Float(2, 128)).to_string(10, 30), "1.41421356237309504880168872421");
+  EXPECT_EQ(pow(Float(1.5), 3), Float(3.375));
+  EXPECT_EQ(floor(Float(-2.5)), -3);
+  EXPECT_EQ(ceil(Float(-2.5)), -2);
+  EXPECT_EQ(trunc(Float(-2.5)), -2);
+  EXPECT_TRUE(Float(4).is_integer());
+  Float x(1.5, 512);
+  x.set_precision(64);
+  EXPECT_EQ(x.precision(), 64u);
+}
+
+TEST(CxxFloat, ErrorsThrowBeforeTheCLayer) {
+  testalloc::Scope scope;
+  EXPECT_THROW((void)Float(std::nan("")), std::domain_error);
+  EXPECT_THROW((void)Float(HUGE_VAL), std::domain_error);
+  EXPECT_THROW((void)Float("1.2.3"), std::invalid_argument);
+  EXPECT_THROW((void)Float("1e"), std::invalid_argument);
+  EXPECT_THROW((void)Float(std::string("1\0" "5", 3)), std::invalid_argument);
+  EXPECT_THROW((void)Float("1", 63), std::invalid_argument);
+  Float one(1), zero;
+  EXPECT_THROW(one / zero, std::domain_error);
+  EXPECT_THROW(one / 0, std::domain_error);
+  EXPECT_THROW(5 / zero, std::domain_error);
+  EXPECT_THROW(one /= zero, std::domain_error);
+  EXPECT_THROW(sqrt(Float(-1)), std::domain_error);
+  EXPECT_THROW(pow(one, -1), std::domain_error);
+  EXPECT_THROW(one.to_string(63), std::invalid_argument);
+  EXPECT_EQ(one, 1);
+}
+
+TEST(CxxFloat, Streams) {
+  testalloc::Scope scope;
+  auto show = [](auto manip, const Float &x) {
+    std::ostringstream os;
+    manip(os);
+    os << x << '|';
+    return os.str();
+  };
+  const Float x(1.375);
+  EXPECT_EQ(show([](std::ostream &) {}, x), "1.375|");
+  EXPECT_EQ(show([](std::ostream &os) { os << std::fixed << std::setprecision(2); }, x), "1.38|");
+  EXPECT_EQ(show([](std::ostream &os) { os << std::scientific << std::uppercase; }, x), "1.375000E+00|");
+  EXPECT_EQ(show([](std::ostream &os) { os << std::hexfloat; }, Float(1.5)), "0x1.8p+0|");
+  EXPECT_EQ(show([](std::ostream &os) { os << std::showpos << std::setprecision(2); }, x), "+1.4|");
+  EXPECT_EQ(show([](std::ostream &os) { os << std::showpoint; }, Float(2)), "2.00000|");
+  EXPECT_EQ(show([](std::ostream &os) { os << std::setw(8) << std::left; }, x), "1.375   |");
+  EXPECT_EQ(show([](std::ostream &os) { os << std::setw(8) << std::internal << std::setfill('0'); }, Float(-1.5)),
+            "-00001.5|");
+  EXPECT_EQ(show([](std::ostream &os) { os << std::setw(12) << std::internal << std::hexfloat; }, Float(-1.5)),
+            "-0x   1.8p+0|");
+  std::istringstream in("2.5 -1e3 x");
+  Float a, b, c(7);
+  in >> a >> b;
+  EXPECT_EQ(a, Float(2.5));
+  EXPECT_EQ(b, -1000);
+  EXPECT_FALSE(in >> c);
+  EXPECT_EQ(c, 7);
+}
+
+TEST(CxxFloat, MovesCopiesHashes) {
+  testalloc::Scope scope;
+  Float a(2.5, 256);
+  const mp_limb_t *storage = a.mpf()->_mp_d;
+  Float b = std::move(a);
+  EXPECT_EQ(b.mpf()->_mp_d, storage);
+  EXPECT_EQ(b.precision(), 256u);
+  EXPECT_EQ(a, 0);  // valid: 0 at the default precision
+  a += 1;
+  EXPECT_EQ(a, 1);
+  Float c = b;
+  EXPECT_EQ(c.precision(), 256u);
+  Float d;
+  d = c;
+  EXPECT_EQ(d.precision(), 256u);
+  EXPECT_EQ(d, Float(2.5));
+  Float &rd = d;
+  d = rd;
+  d = std::move(rd);
+  EXPECT_EQ(d, Float(2.5));
+  d = d * d;
+  EXPECT_EQ(d, Float(6.25));
+  swap(a, d);
+  EXPECT_EQ(a, Float(6.25));
+  EXPECT_EQ(d, 1);
+
+  std::hash<Float> h;
+  EXPECT_EQ(h(Float(1.5, 64)), h(Float(1.5, 640)));
+  EXPECT_EQ(h(Float(3)), h(Float(Integer(3), 1000)));
+  EXPECT_NE(h(Float(1.5)), h(Float(-1.5)));
+  std::unordered_set<Float> set{Float(1), Float(1.0, 300), Float(2)};
+  EXPECT_EQ(set.size(), 2U);
 }
 
 }  // namespace
