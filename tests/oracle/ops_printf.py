@@ -15,10 +15,10 @@ rational) are laid out as
 with zeros up to the precision, a prefix "0x", "0X" or "0" (also before a
 rational's denominator), nothing for a zero with precision 0.
 
-A float's digits are its value rounded half up to the number of digits
-the style asks for, computed exactly with the decimal module (hexadecimal
-with integers); fixed style rounds that digit string once more at the
-precision.  The layout rules are stated at ref_f.
+A float's digits are those of mpf_get_str for the number of digits the
+style asks for (its leading digits, rounded half up on the next one);
+fixed style rounds that digit string once more at the precision.  The
+layout rules are stated at ref_f.
 
 Operand kinds added here:
   'S'  a conversion without its type letter (flags, width, precision, any
@@ -30,12 +30,11 @@ Operand kinds added here:
   'T'  a float conversion without its type letter
 """
 import sys
-from decimal import MAX_EMAX, MIN_EMIN, ROUND_HALF_UP, Context, Decimal
 from fractions import Fraction
 
 from oracle import hexs, rand_int, rand_magnitude
-from ops_mpf import B, m_get_str, mant, rand_float, significant_digits
-from ops_str import D62, LOWER, to_digits
+from ops_mpf import B, m_get_str, rand_float, significant_digits
+from ops_str import D62, LOWER
 
 if hasattr(sys, 'set_int_max_str_digits'):
     sys.set_int_max_str_digits(0)
@@ -231,51 +230,12 @@ def digits_per_limb(base):
     return d
 
 
-def exact_digits(u, radix, nd):
-    """(digits, x) with |u| = 0.DIGITS radix^x: u's exact value rounded
-    half up to nd significant digits (0, or more than u's precision
-    carries: its significant digits), trailing zeros dropped, a '-' in
-    front for a negative value; ('', 0) for zero."""
-    base = abs(radix)
-    maxd = significant_digits(base, u.prec)
-    if nd == 0 or nd > maxd:
-        nd = maxd
-    if not u.limbs:
-        return '', 0
-    m, scale = mant(u.limbs), 64 * (u.exp - len(u.limbs))  # |u| = m 2^scale
-    sign = '-' if u.neg else ''
-    if base == 10:
-        # 2^-k has k digits, so this precision holds |u| exactly.
-        exact = Context(prec=64 * (len(u.limbs) + abs(u.exp)) * 2 + 50, Emax=MAX_EMAX, Emin=MIN_EMIN)
-        value = exact.multiply(Decimal(m), exact.power(Decimal(2), scale))
-        rounded = Context(prec=nd, rounding=ROUND_HALF_UP, Emax=MAX_EMAX, Emin=MIN_EMIN).plus(value)
-        text = ''.join(map(str, rounded.as_tuple().digits)).rstrip('0')
-        return sign + text, rounded.adjusted() + 1
-    value = Fraction(m) * Fraction(2) ** scale
-    x = 0
-    while Fraction(base) ** x <= value:
-        x += 1
-    while Fraction(base) ** (x - 1) > value:
-        x -= 1
-    scaled = value * Fraction(base) ** (nd - x)
-    q = scaled.numerator // scaled.denominator
-    if 2 * (scaled - q) >= 1:
-        q += 1
-    if q == base ** nd:
-        q, x = base ** (nd - 1), x + 1
-    ds = to_digits(q, base)
-    while ds and ds[-1] == 0:
-        ds.pop()
-    alpha = D62 if radix < 0 else LOWER
-    return sign + ''.join(alpha[d] for d in ds), x
-
-
 def float_digits(u, radix, nd):
-    """mpf_get_str's digits and exponent: exactly rounded for exponents up
-    to 64 limbs from 0; for huge ones from the float family's model of its
-    method (powers of the base cut to the precision)."""
-    if abs(u.exp) <= 64:
-        return exact_digits(u, radix, nd)
+    """mpf_get_str's digits (a '-' in front for a negative value, '' for
+    zero) and exponent, from the float family's model of its method: the
+    top limbs of u scaled by a power of the base cut to the precision, so
+    the digits are u's leading digits truncated, then rounded half up on
+    the first extra digit when there is one."""
     text, x = m_get_str(u, radix, nd)
     return ('' if text == '~' else text), x
 
