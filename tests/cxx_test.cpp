@@ -839,7 +839,7 @@ TEST(CxxFloat, OperatorsMatchTheCInterface) {
     EXPECT_EQ(k < a, mpf_cmp_si(a.mpf(), k) > 0);
     EXPECT_EQ((-a).sign(), -a.sign());
     EXPECT_EQ(abs(a).sign(), a.sign() != 0);
-    EXPECT_EQ((a << 70) >> 70, a);
+    EXPECT_EQ((a << 128) >> 128, a);  // whole limbs: exact at any precision
   }
 }
 
