@@ -5,6 +5,9 @@
 #   make long-check  the kernel tests' long sweeps (ZRV_LONG_TESTS=1), each test under a time limit
 #   make check-aarch64  cross-build for 64-bit ARM Linux in build-aarch64/ and run every
 #                  test under qemu-user (cmake/aarch64-linux-gnu.cmake)
+#   make fuzz      build the libFuzzer targets in build-fuzz/ (clang, ASan + UBSan) and
+#                  run each for FUZZ_SECONDS seconds (default 60)
+#   make soak      the Python oracle over every family, >= 10^6 cases (long; not in CI)
 #   make bench     build and run the benchmarks
 #   make demo      build the calculator evalnum and evaluate an example
 #   make install   build, then install under PREFIX (default /usr/local), staged
@@ -14,7 +17,7 @@ CMAKE ?= cmake
 CTEST ?= ctest
 PREFIX ?= /usr/local
 
-.PHONY: all deps build check long-check sanitize check-aarch64 bench example demo install clean
+.PHONY: all deps build check long-check sanitize check-aarch64 fuzz soak bench example demo install clean
 
 all: build
 
@@ -46,6 +49,17 @@ check-aarch64: deps
 	$(CMAKE) --build build-aarch64 -j $(JOBS)
 	cd build-aarch64 && $(CTEST) --output-on-failure -j $(JOBS)
 
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	$(CMAKE) -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DZRV_FUZZ=ON
+	$(CMAKE) --build build-fuzz -j $(JOBS)
+	cd build-fuzz && $(CTEST) --output-on-failure -j $(JOBS)
+	bash tests/fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
+
+soak: build
+	python3 tests/oracle/soak.py build/tests/oracle_driver --jobs $(JOBS)
+
 bench: build
 	@for b in build/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 
@@ -61,4 +75,4 @@ install: build
 	DESTDIR="$(DESTDIR)" $(CMAKE) --install build --prefix "$(PREFIX)"
 
 clean:
-	rm -rf build build-sanitize build-aarch64
+	rm -rf build build-sanitize build-aarch64 build-fuzz

@@ -1,0 +1,198 @@
+// A guarded copy of a front end's operator table for the expression fuzz
+// targets.
+//
+// Arbitrary expressions can ask for numbers of astronomical size ("1 <<
+// (1 << 60)", repeated squaring) or for a division by zero, which the
+// library answers by ending the process.  Neither is a fault of the
+// evaluator, so the target evaluates with a copy of the standard table in
+// which every routine entry (argument count 1 to 3, special code 0) calls a
+// wrapper first.  The wrapper refuses the call when
+//   - a number operand holds more than max_limbs limbs;
+//   - the entry's rule says so: a zero last operand for a division, a bit
+//     count above 64 * max_limbs for shifts and bit setting; and for an
+//     entry this file does not know (added to the table later), any zero
+//     or negative operand, or a count whose product with the operands'
+//     size passes the limit;
+// and a refused call stores 1 (a routine that returns an int returns 0)
+// and marks the evaluation as cut, so its result is not compared with
+// anything.  The parser, the stacks and the cleanup run exactly as with the
+// standard table.
+//
+// The wrappers are function templates indexed by the entry's position, one
+// family per calling signature (the signature follows from the kind word
+// exactly as the evaluator derives it), so each can find the routine it
+// replaces.
+
+#ifndef ZRV_FUZZ_EXPR_GUARD_H
+#define ZRV_FUZZ_EXPR_GUARD_H
+
+#include "zrv.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace fuzz {
+
+enum class Rule {
+  plain,         // any operands of bounded size
+  divisor_last,  // the last number operand must not be zero
+  count_grows,   // the unsigned long count adds bits to the result
+  count_free,    // the count never makes the result larger
+  unknown,       // an entry without a rule here: see above
+};
+
+struct NameRule {
+  const char *name;
+  Rule rule;
+};
+
+// What the guard needs from the number type.
+struct NumberOps {
+  size_t (*limbs)(const void *);  // limbs held (both parts of a rational)
+  int (*sign)(const void *);
+  void (*set_one)(void *);
+};
+
+constexpr size_t kMaxEntries = 160;
+
+struct Guard {
+  expr_fn_t original[kMaxEntries];
+  Rule rule[kMaxEntries];
+  NumberOps ops;
+  size_t max_limbs = 0;
+  bool cut = false;
+};
+
+inline Guard guard;
+
+// True when the call must not happen.  nums are the number arguments (the
+// destination included: it holds the first operand), count the unsigned
+// long argument if the signature has one.
+inline bool refuse(size_t i, const void *const *nums, int n, bool has_count, unsigned long count) {
+  size_t total = 0;
+  for (int k = 0; k < n; ++k) {
+    size_t l = guard.ops.limbs(nums[k]);
+    if (l > guard.max_limbs) return true;
+    total += l;
+  }
+  const unsigned long bit_limit = 64 * guard.max_limbs;
+  switch (guard.rule[i]) {
+    case Rule::plain:
+    case Rule::count_free:
+      return false;
+    case Rule::divisor_last:
+      return n > 0 && guard.ops.sign(nums[n - 1]) == 0;
+    case Rule::count_grows:
+      return has_count && count > bit_limit;
+    case Rule::unknown:
+      for (int k = 0; k < n; ++k)
+        if (guard.ops.sign(nums[k]) <= 0) return true;
+      return has_count && (count > bit_limit || count * (total + 1) > bit_limit);
+  }
+  return true;
+}
+
+template <size_t I, bool ReturnsInt, class... A>
+std::conditional_t<ReturnsInt, int, void> wrapped(A... args) {
+  const void *nums[4] = {};
+  int n = 0;
+  bool has_count = false;
+  unsigned long count = 0;
+  auto collect = [&](auto a) {
+    if constexpr (std::is_same_v<decltype(a), unsigned long>) {
+      has_count = true;
+      count = a;
+    } else {
+      nums[n++] = a;
+    }
+  };
+  (collect(args), ...);
+  using Fn = std::conditional_t<ReturnsInt, int, void> (*)(A...);
+  Fn fn = reinterpret_cast<Fn>(guard.original[I]);
+  if (refuse(I, nums, n, has_count, count)) {
+    guard.cut = true;
+    if constexpr (ReturnsInt) {
+      return 0;
+    } else {
+      // The first argument of a routine without int result is the
+      // destination.
+      guard.ops.set_one(const_cast<void *>(nums[0]));
+      return;
+    }
+  }
+  return fn(args...);
+}
+
+// The wrappers of one signature, by entry index.
+template <bool ReturnsInt, class... A>
+struct Wrappers {
+  template <size_t... I>
+  static std::array<expr_fn_t, sizeof...(I)> make(std::index_sequence<I...>) {
+    return {reinterpret_cast<expr_fn_t>(&wrapped<I, ReturnsInt, A...>)...};
+  }
+  static expr_fn_t at(size_t i) {
+    static const std::array<expr_fn_t, kMaxEntries> all = make(std::make_index_sequence<kMaxEntries>());
+    return all[i];
+  }
+};
+
+using P = void *;
+using C = const void *;
+using U = unsigned long;
+
+// The wrapper for entry i of the given kind, or null when the evaluator
+// handles the entry itself or calls it with a signature that cannot fail
+// (sign tests, comparisons, logic, conditional, maximum and minimum).
+inline expr_fn_t wrapper_for(size_t i, unsigned kind) {
+  if ((kind & EXPR_SPECIAL_MASK) != 0) return nullptr;
+  const bool int_result = (kind & EXPR_INT_RESULT) != 0, count = (kind & EXPR_LAST_ULONG) != 0;
+  switch (kind & EXPR_NARGS_MASK) {
+    case 0x100:
+      if (int_result) return count ? Wrappers<true, U>::at(i) : Wrappers<true, C>::at(i);
+      return count ? Wrappers<false, P, U>::at(i) : Wrappers<false, P, C>::at(i);
+    case 0x200:
+      if (int_result) return count ? Wrappers<true, C, U>::at(i) : Wrappers<true, C, C>::at(i);
+      return count ? Wrappers<false, P, C, U>::at(i) : Wrappers<false, P, C, C>::at(i);
+    case 0x300:
+      if (int_result) return count ? Wrappers<true, C, C, U>::at(i) : Wrappers<true, C, C, C>::at(i);
+      return count ? Wrappers<false, P, C, C, U>::at(i) : Wrappers<false, P, C, C, C>::at(i);
+    default:
+      return nullptr;
+  }
+}
+
+// The guarded copy of standard (up to its null-name end), with the rules
+// given by name; names not listed get Rule::unknown.
+inline std::vector<expr_op> guarded_table(const expr_op *standard, const NameRule *rules, size_t nrules,
+                                          const NumberOps &ops, size_t max_limbs) {
+  guard.ops = ops;
+  guard.max_limbs = max_limbs;
+  std::vector<expr_op> table;
+  for (size_t i = 0; standard[i].name != nullptr; ++i) {
+    if (i >= kMaxEntries) {
+      std::fprintf(stderr, "expr_guard.h: the table has more than %zu entries; raise kMaxEntries\n", kMaxEntries);
+      std::abort();
+    }
+    expr_op e = standard[i];
+    expr_fn_t w = (e.fn != nullptr && e.kind != EXPR_KIND_CHAIN) ? wrapper_for(i, e.kind) : nullptr;
+    if (w != nullptr) {
+      guard.original[i] = e.fn;
+      guard.rule[i] = Rule::unknown;
+      for (size_t r = 0; r < nrules; ++r)
+        if (std::strcmp(rules[r].name, e.name) == 0) guard.rule[i] = rules[r].rule;
+      e.fn = w;
+    }
+    table.push_back(e);
+  }
+  table.push_back(expr_op{nullptr, nullptr, 0, 0});
+  return table;
+}
+
+}  // namespace fuzz
+
+#endif  // ZRV_FUZZ_EXPR_GUARD_H
