@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace fuzz {
 
@@ -71,6 +72,29 @@ inline int base_from(unsigned char selector) {
   static const int common[8] = {0, 10, 16, 2, 8, 36, 62, 37};
   return (selector & 0x80) ? common[selector & 7] : selector % 70 - 4;
 }
+
+// A text case: the base from the first byte (base_from), then the text.
+// A terminated text runs to the first NUL byte of the input and keeps a
+// terminator; otherwise it is the rest of the input, at most max_len bytes,
+// without one.  The characters sit in a block of exactly their size, so a
+// read past the end is caught.
+struct TextCase {
+  int base;
+  std::vector<char> text;
+  std::string shown;  // for failure reports
+
+  TextCase(const uint8_t *data, size_t size, bool terminated, size_t max_len = SIZE_MAX) {
+    Bytes in(data, size);
+    base = base_from(in.byte());
+    size_t len = 0;
+    const uint8_t *p = in.take(max_len, &len);
+    if (terminated) len = strnlen(reinterpret_cast<const char *>(p), len);
+    text.reserve(len + terminated);
+    text.assign(p, p + len);
+    if (terminated) text.push_back('\0');
+    shown = "base " + std::to_string(base) + " text \"" + std::string(p, p + len) + "\"";
+  }
+};
 
 // An integer record that clears itself.
 struct Z {

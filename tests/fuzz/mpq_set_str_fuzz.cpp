@@ -18,25 +18,15 @@
 #include "fuzz_util.h"
 #include "text_ref.h"
 
-#include <vector>
-
 using fuzz::Q;
 using fuzz::Z;
 
-namespace {
-
-std::string show(const char *text, int base) {
-  return "base " + std::to_string(base) + " text \"" + text + "\"";
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  fuzz::Bytes in(data, size);
-  const int base = fuzz::base_from(in.byte());
-  std::string rest = in.rest();
-  std::vector<char> text(rest.c_str(), rest.c_str() + std::strlen(rest.c_str()) + 1);
-  const std::string shown = show(text.data(), base);
+  const fuzz::TextCase c(data, size, true);
+  const int base = c.base;
+  const std::vector<char> &text = c.text;
+  const std::string &shown = c.shown;
 
   // Old parts: distinct values with blocks of their own.
   Q q;

@@ -54,11 +54,7 @@ const std::vector<expr_op> &table() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  fuzz::Bytes in(data, size);
-  const int base = fuzz::base_from(in.byte());
-  size_t len = 0;
-  const uint8_t *p = in.take(kMaxText, &len);
-  std::vector<char> text(p, p + len);
+  const fuzz::TextCase input(data, size, false, kMaxText);
 
   Z a(55), b(99), c(-1);
   mpz_mul_2exp(c, c, 70);
@@ -71,9 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const mp_ptr block = result.z->_mp_d;
 
   fuzz::guard.cut = false;
-  const int rc = mpz_expr_ex(table().data(), result, base, text.data(), len, vars);
-  const std::string shown = "base " + std::to_string(base) + " text \"" + std::string(text.begin(), text.end()) +
-                            "\" code " + std::to_string(rc);
+  const int rc = mpz_expr_ex(table().data(), result, input.base, input.text.data(), input.text.size(), vars);
+  const std::string shown = input.shown + " code " + std::to_string(rc);
   FUZZ_CHECK(rc >= EXPR_OK && rc <= EXPR_ERR_RANGE, shown);
   if (rc != EXPR_OK) {
     FUZZ_CHECK(result.z->_mp_d == block && mpz_cmp(result, before) == 0, shown + ": result changed");

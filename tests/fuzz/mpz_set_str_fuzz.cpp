@@ -15,8 +15,6 @@
 #include "fuzz_util.h"
 #include "text_ref.h"
 
-#include <vector>
-
 using fuzz::Z;
 
 namespace {
@@ -33,11 +31,10 @@ void set_sentinel(mpz_ptr x) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  fuzz::Bytes in(data, size);
-  const int base = fuzz::base_from(in.byte());
-  std::string rest = in.rest();
-  std::vector<char> text(rest.c_str(), rest.c_str() + std::strlen(rest.c_str()) + 1);
-  const std::string shown = "base " + std::to_string(base) + " text \"" + text.data() + "\"";
+  const fuzz::TextCase c(data, size, true);
+  const int base = c.base;
+  const std::vector<char> &text = c.text;
+  const std::string &shown = c.shown;
 
   Z x, before, want;
   set_sentinel(x);
