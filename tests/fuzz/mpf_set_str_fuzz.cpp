@@ -117,8 +117,9 @@ Reading ref_read(const char *text, int base) {
   return r;
 }
 
-// q = the exact value of x.
-void exact(mpq_ptr q, mpf_srcptr x) {
+// q = the exact value of x times B^-shift_limbs (B = 2^64): the shift keeps
+// values with exponents far beyond any rational's reach comparable.
+void exact(mpq_ptr q, mpf_srcptr x, mp_exp_t shift_limbs = 0) {
   const int n = x->_mp_size < 0 ? -x->_mp_size : x->_mp_size;
   mpz_ptr num = mpq_numref(q);
   mpz_set_ui(num, 0);
@@ -128,7 +129,7 @@ void exact(mpq_ptr q, mpf_srcptr x) {
   }
   if (x->_mp_size < 0) mpz_neg(num, num);
   mpz_set_ui(mpq_denref(q), 1);
-  const long shift = 64 * (static_cast<long>(x->_mp_exp) - n);
+  const long shift = 64 * (static_cast<long>(x->_mp_exp - shift_limbs) - n);
   if (shift >= 0)
     mpq_mul_2exp(q, q, static_cast<mp_bitcnt_t>(shift));
   else
@@ -145,6 +146,22 @@ bool close(mpq_srcptr got, mpq_srcptr want, int limbs) {
   mpq_abs(bound, want);
   mpq_mul_2exp(diff, diff, static_cast<mp_bitcnt_t>(64 * (limbs - 1) - 16));
   return mpq_cmp(diff, bound) <= 0;
+}
+
+// True when the text's exponent (the exponent value less the digits behind
+// the point) passes 2^56 in magnitude.  From about 2^63 limbs on, the
+// exponent no longer fits mp_exp_t and the parser ends the program with
+// its overflow report (the unit tests cover that edge), so the target
+// leaves such texts out; below 2^56 even base 62 stays far from it.
+bool far_exponent(const Reading &r) {
+  Z e;
+  if (!r.exponent_text.empty())
+    fuzz::ref_parse(e, r.exponent_text[0] == '+' ? r.exponent_text.c_str() + 1 : r.exponent_text.c_str(),
+                    r.exp_base);
+  mpz_sub_ui(e, e, static_cast<unsigned long>(r.point_digits));
+  Z limit(1);
+  mpz_mul_2exp(limit, limit, 56);
+  return mpz_cmpabs(e, limit) > 0;
 }
 
 bool well_formed(mpf_srcptr x, int prec) {
@@ -180,6 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const int prec = x.f->_mp_prec;
   mpf_set_si(x, -12345);
   const Reading want = ref_read(text, base);
+  if (want.ok && !want.zero && far_exponent(want)) return 0;
   const int rc = mpf_set_str(x, text, base);
   FUZZ_CHECK(rc == 0 || rc == -1, shown);
   FUZZ_CHECK((rc == 0) == want.ok, shown + (want.ok ? ": rejected" : ": accepted"));
@@ -202,9 +220,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
              mpz_cmpabs_ui(ez, 2000) <= 0;
     if (modest) e = mpz_get_ui(ez) * (mpz_sgn(ez) < 0 ? -1 : 1);
   }
-  Q got, value;
-  exact(got, x);
   if (modest) {
+    Q got, value;
+    exact(got, x);
     mpz_ptr num = mpq_numref(value.q);
     for (char d : want.digits) {
       mpz_mul_ui(num, num, static_cast<unsigned long>(want.base));
@@ -223,7 +241,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FUZZ_CHECK(close(got, value, prec), shown + ": value off by more than the precision");
   }
 
-  // Printed in base 16 with a decimal exponent, and read back.
+  // Printed in base 16 with a decimal exponent, and read back.  Both
+  // values are compared scaled by B^-exp(x), which keeps them small.
   mp_exp_t exp10 = 0;
   char *digits = mpf_get_str(nullptr, &exp10, -16, 0, x);
   FUZZ_CHECK(digits != nullptr, shown);
@@ -232,8 +251,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   free_text(digits);
   F y(bits);
   FUZZ_CHECK(mpf_set_str(y, back_text.c_str(), -16) == 0, shown + ": printed \"" + back_text + "\" rejected");
-  Q again;
-  exact(again, y);
+  const mp_exp_t shift = x.f->_mp_exp;
+  FUZZ_CHECK(y.f->_mp_exp - shift >= -1 && y.f->_mp_exp - shift <= 1,
+             shown + ": printed \"" + back_text + "\" reads back with another exponent");
+  Q got, again;
+  exact(got, x, shift);
+  exact(again, y, shift);
   FUZZ_CHECK(close(again, got, prec), shown + ": printed \"" + back_text + "\" reads back too far off");
   return 0;
 }

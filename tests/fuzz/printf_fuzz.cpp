@@ -75,7 +75,7 @@ struct Values {
   }
   // Any 64-bit pattern built from the pool.
   long wide() {
-    long x = static_cast<long>(take()) * 0x0101010101010101L;
+    long x = static_cast<long>(take() * 0x0101010101010101ULL);  // wraps to negative from 0x80 on
     return take() % 2 == 0 ? x : -x;
   }
 };

@@ -23,9 +23,9 @@ usage: soak.py DRIVER [--seeds 1,2,3] [--jobs 2] [--scale 1.0] [--families a,b]
 import argparse
 import concurrent.futures
 import glob
-import importlib.util
 import os
 import re
+import runpy
 import subprocess
 import sys
 import time
@@ -54,10 +54,7 @@ def families():
     out = {}
     for path in sorted(glob.glob(os.path.join(HERE, 'ops_*.py'))):
         name = os.path.basename(path)[4:-3]
-        spec = importlib.util.spec_from_file_location('soak_' + name, path)
-        mod = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(mod)
-        out[name] = sorted(getattr(mod, 'OPS', {}))
+        out[name] = sorted(runpy.run_path(path).get('OPS', {}))
     return out
 
 
