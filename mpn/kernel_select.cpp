@@ -8,6 +8,7 @@
 // store the same pointers, and a relaxed load is a plain load.
 
 #include "mpn/kernel_select.h"
+#include "mpn/thresholds.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -31,6 +32,7 @@ mp_limb_t __zrvn_x86_rshift(mp_ptr, mp_srcptr, mp_size_t, unsigned int) noexcept
 void __zrvn_x86_mul_schoolbook(mp_ptr, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t) noexcept;
 void __zrvn_x86_sqr_schoolbook(mp_ptr, mp_srcptr, mp_size_t) noexcept;
 void __zrvn_x86_sqr_diag_double(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) noexcept;
+mp_limb_t __zrvn_x86_redc_single(mp_ptr, mp_ptr, mp_srcptr, mp_size_t, mp_limb_t) noexcept;
 }
 #endif
 
@@ -51,6 +53,8 @@ const kernel_set portable_kernels = {
     mpn_portable_mul_schoolbook,
     mpn_portable_sqr_schoolbook,
     mpn_portable_sqr_diag_double,
+    mpn_portable_redc_single,
+    {POWM_MUL_GENERAL_MIN, REDC_FULL_MIN},
 };
 
 #if defined(__x86_64__)
@@ -70,6 +74,8 @@ const kernel_set x86_bmi2_set = {
     __zrvn_x86_mul_schoolbook,
     __zrvn_x86_sqr_schoolbook,
     __zrvn_x86_sqr_diag_double,
+    __zrvn_x86_redc_single,
+    {POWM_MUL_GENERAL_MIN_X86, REDC_FULL_MIN_X86},
 };
 }  // namespace
 #endif
@@ -130,6 +136,7 @@ void install() noexcept {
   ZRV_SLOT(mul_schoolbook)::set(k);
   ZRV_SLOT(sqr_schoolbook)::set(k);
   ZRV_SLOT(sqr_diag_double)::set(k);
+  ZRV_SLOT(redc_single)::set(k);
   chosen.store(&k, std::memory_order_release);
 }
 
@@ -187,6 +194,9 @@ void mpn_mul_schoolbook(mp_ptr r, mp_srcptr u, mp_size_t un, mp_srcptr v, mp_siz
 void mpn_sqr_schoolbook(mp_ptr r, mp_srcptr u, mp_size_t n) noexcept { ZRV_SLOT(sqr_schoolbook)::call(r, u, n); }
 void mpn_sqr_diag_double(mp_ptr r, mp_srcptr t, mp_srcptr u, mp_size_t n) noexcept {
   ZRV_SLOT(sqr_diag_double)::call(r, t, u, n);
+}
+mp_limb_t mpn_redc_single(mp_ptr r, mp_ptr u, mp_srcptr m, mp_size_t n, mp_limb_t minv) noexcept {
+  return ZRV_SLOT(redc_single)::call(r, u, m, n, minv);
 }
 
 }  // extern "C"

@@ -2,7 +2,8 @@
 // choice among them.
 //
 // The portable C++ code (mpn/mul_1.cpp, mpn/add_sub.cpp, mpn/shift.cpp,
-// mpn/mul_schoolbook.cpp) runs everywhere.  On x86-64 processors with the
+// mpn/mul_schoolbook.cpp, the word-by-word REDC of mpn/powm_redc.cpp) runs
+// everywhere.  On x86-64 processors with the
 // BMI2 and ADX extensions (mulx, adcx, adox) the assembly kernels of
 // mpn/x86_64/ replace it; they give identical results.  The set is chosen
 // once, on the first call of any of these entry points, from the processor's
@@ -17,6 +18,14 @@
 #include "zrv-impl.h"
 
 namespace zrv {
+
+// Where modular exponentiation leaves the schoolbook products and the
+// word-by-word REDC (mpn/powm_odd.cpp); the switches depend on the speed
+// of the row kernels.
+struct powm_sizes {
+  mp_size_t mul_general_min;
+  mp_size_t redc_full_min;
+};
 
 // One implementation of every dispatched entry point; the contracts are
 // those of the exported functions of the same names.
@@ -35,6 +44,8 @@ struct kernel_set {
   void (*mul_schoolbook)(mp_ptr, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t) noexcept;
   void (*sqr_schoolbook)(mp_ptr, mp_srcptr, mp_size_t) noexcept;
   void (*sqr_diag_double)(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) noexcept;
+  mp_limb_t (*redc_single)(mp_ptr, mp_ptr, mp_srcptr, mp_size_t, mp_limb_t) noexcept;
+  powm_sizes powm;
 };
 
 // The portable C++ set.
@@ -64,6 +75,7 @@ const kernel_set &active_kernels() noexcept;
 #define mpn_portable_mul_schoolbook __zrvn_portable_mul_schoolbook
 #define mpn_portable_sqr_schoolbook __zrvn_portable_sqr_schoolbook
 #define mpn_portable_sqr_diag_double __zrvn_portable_sqr_diag_double
+#define mpn_portable_redc_single __zrvn_portable_redc_single
 extern "C" {
 mp_limb_t mpn_portable_add_n(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) noexcept;
 mp_limb_t mpn_portable_add_nc(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t, mp_limb_t) noexcept;
@@ -78,6 +90,7 @@ mp_limb_t mpn_portable_rshift(mp_ptr, mp_srcptr, mp_size_t, unsigned int) noexce
 void mpn_portable_mul_schoolbook(mp_ptr, mp_srcptr, mp_size_t, mp_srcptr, mp_size_t) noexcept;
 void mpn_portable_sqr_schoolbook(mp_ptr, mp_srcptr, mp_size_t) noexcept;
 void mpn_portable_sqr_diag_double(mp_ptr, mp_srcptr, mp_srcptr, mp_size_t) noexcept;
+mp_limb_t mpn_portable_redc_single(mp_ptr, mp_ptr, mp_srcptr, mp_size_t, mp_limb_t) noexcept;
 }
 
 #endif

@@ -10,8 +10,8 @@
 // (r B^0 R^-1).  The word-by-word REDC leaves values in [0, B^n), not
 // necessarily below m; that is harmless for further products, and the
 // final conversion is followed by one conditional subtraction.  The
-// full-inverse REDC needs its input below m R and fully reduces, so from
-// REDC_FULL_MIN limbs every value stays below m.
+// full-inverse REDC needs its input below m R and fully reduces, so where
+// it is used every value stays below m.
 //
 // Sliding window
 // --------------
@@ -28,11 +28,16 @@
 // Products by size
 // ----------------
 //   n = 1                 two-limb product and the one-limb REDC (powm.h)
-//   n < 14                schoolbook square / product, word-by-word REDC
-//   n < REDC_FULL_MIN     mpn_sqr / mpn_mul_balanced, word-by-word REDC
-//   otherwise             mpn_sqr / mpn_mul_balanced, full-inverse REDC
+//   n < mul_general_min   schoolbook square / product
+//   otherwise             mpn_sqr / mpn_mul_balanced
+//   n < redc_full_min     word-by-word REDC
+//   otherwise             full-inverse REDC
+// The two switches belong to the kernel set in use (mpn/kernel_select.h):
+// POWM_MUL_GENERAL_MIN and REDC_FULL_MIN for the portable kernels, the
+// _X86 values for the x86-64 ones, whose rows are about twice as fast.
 
 #include "mpn/powm.h"
+#include "mpn/kernel_select.h"
 
 using namespace zrv;
 
@@ -44,12 +49,17 @@ namespace {
 struct Montgomery {
   mp_srcptr m;
   mp_size_t n;
-  limb minv;     // -1/m[0] mod B (n < REDC_FULL_MIN)
-  mp_srcptr I;   // m^-1 mod B^n (n >= REDC_FULL_MIN)
   mp_ptr tp;
+  bool full;     // full-inverse REDC (else word-by-word)
+  bool general;  // mpn_sqr / mpn_mul_balanced (else schoolbook)
+  limb minv = 0;          // -1/m[0] mod B (word-by-word)
+  mp_srcptr I = nullptr;  // m^-1 mod B^n (full inverse)
+
+  Montgomery(mp_srcptr m_, mp_size_t n_, mp_ptr tp_, const powm_sizes &s)
+      : m(m_), n(n_), tp(tp_), full(n_ >= s.redc_full_min), general(n_ >= s.mul_general_min) {}
 
   void reduce(mp_ptr r) const {
-    if (n >= REDC_FULL_MIN) {
+    if (full) {
       mpn_redc_full(r, tp, m, n, I);
     } else if (mpn_redc_single(r, tp, m, n, minv)) {
       mpn_sub_n(r, r, m, n);
@@ -64,7 +74,7 @@ struct Montgomery {
       r[0] = redc_limb(t1, t0, m[0], minv);
       return;
     }
-    if (n < POWM_MUL_GENERAL_MIN)
+    if (!general)
       mpn_mul_schoolbook(tp, a, n, b, n);
     else
       mpn_mul_balanced(tp, a, b, n);
@@ -79,7 +89,7 @@ struct Montgomery {
       r[0] = redc_limb(t1, t0, m[0], minv);
       return;
     }
-    if (n < POWM_MUL_GENERAL_MIN)
+    if (!general)
       mpn_sqr_schoolbook(tp, a, n);
     else
       mpn_sqr(tp, a, n);
@@ -105,9 +115,10 @@ mp_limb_t mpn_getbits(mp_srcptr e, mp_bitcnt_t bi, unsigned int w) noexcept {
 }
 
 // Scratch limbs of mpn_powm_odd for an n-limb modulus: the double-length
-// product, or the inverse's scratch where that is larger.
+// product, or the inverse's scratch where that is larger (from the lowest
+// size at which any kernel set takes the full-inverse REDC).
 mp_size_t mpn_powm_odd_scratch(mp_size_t n) noexcept {
-  if (n < REDC_FULL_MIN) return 2 * n;
+  if (n < std::min(REDC_FULL_MIN, REDC_FULL_MIN_X86)) return 2 * n;
   return std::max(2 * n, mpn_inverse_mod_bpow_scratch(n));
 }
 
@@ -124,8 +135,8 @@ void mpn_powm_odd(mp_ptr r, mp_srcptr b, mp_size_t bn, mp_srcptr e, mp_size_t en
   const unsigned k = powm_window_size(eb);
 
   // 2. The inverse for REDC.
-  Montgomery mont{m, n, 0, nullptr, tp};
-  if (n >= REDC_FULL_MIN) {
+  Montgomery mont(m, n, tp, active_kernels().powm);
+  if (mont.full) {
     mp_ptr ip = ZRV_TMP_LIMBS(tmp, n);
     mpn_inverse_mod_bpow(ip, m, n, tp);
     mont.I = ip;

@@ -36,6 +36,7 @@
 // check kept in release builds.
 
 #include "zrv-impl.h"
+#include "mpn/kernel_select.h"
 #include "mpn/thresholds.h"
 
 using namespace zrv;
@@ -45,13 +46,15 @@ extern "C" {
 // {r, n} + carry B^n = {u, 2n} R^-1 modulo m, the sum below B^n + m;
 // minv = -1/m[0] mod B.  u is destroyed; r must not overlap u's low n
 // limbs or m (r = u + n is allowed).
-mp_limb_t mpn_redc_single(mp_ptr r, mp_ptr u, mp_srcptr m, mp_size_t n, mp_limb_t minv) noexcept {
+// This is the portable form; mpn_redc_single runs it or an x86-64 kernel
+// (mpn/kernel_select.cpp).
+mp_limb_t mpn_portable_redc_single(mp_ptr r, mp_ptr u, mp_srcptr m, mp_size_t n, mp_limb_t minv) noexcept {
   ZRV_ASSERT(n >= 1 && (m[0] & 1));
   for (mp_size_t i = 0; i < n; ++i) {
     const limb q = u[i] * minv;
-    u[i] = mpn_addmul_1(u + i, m, n, q);  // u[i] became zero; park the carry there
+    u[i] = mpn_portable_addmul_1(u + i, m, n, q);  // u[i] became zero; park the carry there
   }
-  return mpn_add_n(r, u + n, u, n);
+  return mpn_portable_add_n(r, u + n, u, n);
 }
 
 // {r, n} = {u, 2n} R^-1 mod m, fully reduced, for u < m R; I = m^-1 mod R

@@ -177,6 +177,11 @@ constexpr mp_size_t POWM_MUL_GENERAL_MIN = 14;
 // rows); from here one low-half product by the full inverse and one
 // wrapped product modulo B^k - 1, both subquadratic.
 constexpr mp_size_t REDC_FULL_MIN = 43;
+// The same two switches with the x86-64 BMI2/ADX kernels
+// (mpn/kernel_select.h): their schoolbook rows and word-by-word REDC run
+// at about twice the portable speed, so the subquadratic forms pay later.
+constexpr mp_size_t POWM_MUL_GENERAL_MIN_X86 = 128;
+constexpr mp_size_t REDC_FULL_MIN_X86 = 180;
 // mpz_powm_ui: below this exponent a plain binary method with one
 // reciprocal of the modulus (at most four squarings and four products, no
 // Montgomery conversion in and out); from here the general mpz_powm.

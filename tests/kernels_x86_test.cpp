@@ -1,10 +1,11 @@
 // The x86-64 BMI2/ADX kernels against the portable C++ kernels: every
-// dispatched entry point, every length 1 to 64 and longer lengths across
-// the unrolled bodies, operands that are random, all ones, all zeros, long
-// runs of one- and zero-bits, and carries or borrows that ripple through
-// the whole vector; exact and permitted partial overlap; canary limbs on
-// both sides of every destination.  Also: the entry points use the set the
-// processor and ZRV_FORCE_PORTABLE call for.
+// dispatched entry point (products, sums, shifts, REDC), every length 1 to
+// 64 and longer lengths across the unrolled bodies, operands that are
+// random, all ones, all zeros, long runs of one- and zero-bits, and
+// carries or borrows that ripple through the whole vector; exact and
+// permitted partial overlap; canary limbs on both sides of every
+// destination.  Also: the entry points use the set the processor and
+// ZRV_FORCE_PORTABLE call for.
 
 #include "mpn/kernel_select.h"
 #include "support/limbs.h"
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -228,6 +230,34 @@ TEST(KernelsX86, SchoolbookSquaresAgainstPortable) {
       x86()->sqr_diag_double(r.p(), r.p() + 1, u.data(), n);
       ASSERT_EQ(r.buf, e.buf) << "diag in place n=" << n;
     }
+}
+
+// Word-by-word REDC: the rows end with the parked carries added to the
+// high half; moduli of random limbs, all ones, 1 + B^(n-1) (q = u[i]
+// itself) and long runs, against inputs of every pattern.
+TEST(KernelsX86, RedcAgainstPortable) {
+  REQUIRE_X86();
+  for (mp_size_t n : lengths()) {
+    if (n > 300) continue;
+    for (Pattern pm : {Pattern::Random, Pattern::Ones, Pattern::LowOne, Pattern::Runs})
+      for (Pattern pu : kPatterns) {
+        Vec m = make(n, pm), u = make(2 * n, pu);
+        m[0] |= 1;
+        m[n - 1] |= limb(1) << 63;
+        const limb minv = -mpn_limb_inverse(m[0]);
+        Vec ue = u, ur = u;
+        Guarded e(n), r(n);
+        const limb ec = port().redc_single(e.p(), ue.data(), m.data(), n, minv);
+        ASSERT_EQ(x86()->redc_single(r.p(), ur.data(), m.data(), n, minv), ec)
+            << "redc n=" << n << " m=" << hex(m.data(), n) << " u=" << hex(u.data(), 2 * n);
+        ASSERT_EQ(r.buf, e.buf) << "redc n=" << n << " m=" << hex(m.data(), n) << " u=" << hex(u.data(), 2 * n);
+        ASSERT_TRUE(r.intact());
+        // The result may go to the high half of u itself.
+        ur = u;
+        ASSERT_EQ(x86()->redc_single(ur.data() + n, ur.data(), m.data(), n, minv), ec);
+        ASSERT_TRUE(std::equal(e.p(), e.p() + n, ur.data() + n)) << "redc into u + n, n=" << n;
+      }
+  }
 }
 
 // The exported entry points run the set chosen for this process.

@@ -203,7 +203,8 @@ TEST(MpzPowm, AgainstReferenceAcrossModulusSizes) {
   std::mt19937_64 rng(9);
   Z b, m, e, r, want;
   const mp_size_t sizes[] = {1, 2, POWM_MUL_GENERAL_MIN - 1, POWM_MUL_GENERAL_MIN,
-                             REDC_FULL_MIN - 1, REDC_FULL_MIN};
+                             REDC_FULL_MIN - 1, REDC_FULL_MIN, POWM_MUL_GENERAL_MIN_X86 - 1,
+                             POWM_MUL_GENERAL_MIN_X86, REDC_FULL_MIN_X86 - 1, REDC_FULL_MIN_X86};
   for (mp_size_t n : sizes) {
     for (int k = 0; k < 6; ++k) {
       random_int(m, n, (k & 1) ? -1 : 1, rng, k % 3);

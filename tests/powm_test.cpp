@@ -246,7 +246,10 @@ TEST(Redc, ToMontgomery) {
 // as long as and longer than the modulus; several exponent shapes.
 TEST(PowmOdd, ReductionFormsAndSizes) {
   Rng r(51);
-  std::vector<mp_size_t> ns = {1, 2, 3, 12, 13, 14, 15, 41, 42, 43, 44, 60};
+  // Around each switch of either kernel set (mpn/kernel_select.h).
+  std::vector<mp_size_t> ns = {1, 2, 3, 60};
+  for (mp_size_t sw : {POWM_MUL_GENERAL_MIN, REDC_FULL_MIN, POWM_MUL_GENERAL_MIN_X86, REDC_FULL_MIN_X86})
+    for (mp_size_t d : {-2, -1, 0, 1}) ns.push_back(sw + d);
   if (long_tests())
     for (mp_size_t n = 4; n <= 90; ++n) ns.push_back(n);
   for (mp_size_t n : ns) {

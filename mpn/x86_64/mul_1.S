@@ -13,11 +13,14 @@
 //                                                         OF = no borrow)
 // Each carry limb is below B: hi <= B - 2, and the partial result
 // r + u*v < B^(k+1) after k limbs, so folding a pending CF and OF into the
-// high limb of the last product never overflows.  The bodies handle four
-// limbs; n mod 4 is done first (an optional single limb, an optional pair),
-// each block ending with its carries folded into the carry limb so that the
-// flags are free again.  The loop counter is decremented with dec, which
-// leaves CF alone and, for counts far from 2^63, clears OF.
+// high limb of the last product never overflows.  mul_1 and submul_1 run
+// four-limb bodies after n mod 4 single limbs and pairs, each block ending
+// with its carries folded into the carry limb (their loop counter is
+// decremented with dec, which leaves CF alone and, for counts far from
+// 2^63, clears OF).  addmul_1, the row of the schoolbook products and of
+// REDC, has a sixteen-limb body entered part-way for n mod 16 and loop
+// control that leaves both flags alone, so its chains are folded once per
+// row (see __zrvn_x86_addmul_row below).
 //
 // Calling convention (System V): rdi = rp, rsi = up, rdx = n >= 1, rcx = v,
 // r8 = carry-in (mul_1c).  mulx takes its implicit operand from rdx, so v
@@ -58,13 +61,67 @@ __zrvn_x86_mul_1c:
 	.hidden	__zrvn_x86_addmul_1
 	.type	__zrvn_x86_addmul_1, @function
 __zrvn_x86_addmul_1:
-	mov	%rdx, %r9
+	mov	%rdx, %r8
 	mov	%rcx, %rdx
-	xor	%r8d, %r8d
-	xor	%eax, %eax
-	ADDMUL1_ROW %rsi, %rdi, %r9, %rax, %r8, %r10, %r11
+	ROW_SETUP %r8, %rdi, %rsi
+	call	__zrvn_x86_addmul_row
+	mov	%r8, %rax
 	ret
 	.size	__zrvn_x86_addmul_1, .-__zrvn_x86_addmul_1
+
+// The accumulating row (convention in mul_rows.h).  Limb k of the body:
+//   mulx  u[k] * v -> lo, hi_k
+//   lo += hi_(k-1) + CF   (adcx)      lo += r[k] + OF   (adox)
+// with the high halves alternating between r9 (k even) and r8 (k odd),
+// so hi_(k-1) is r8 at even k; both start at 0, and the xor that clears
+// them clears CF and OF too.  The loop control (lea, jrcxz, jmp) leaves
+// the flags alone, so both chains run unbroken from the first limb to the
+// last and are folded into the carry limb once (it cannot overflow: the
+// partial result r + u v is below B^(n+1)).
+.macro ADDMUL_STEP k, prev, next
+	mulx	8*\k(%r11), %rax, \next
+	adcx	\prev, %rax
+	adox	8*\k(%r10), %rax
+	mov	%rax, 8*\k(%r10)
+.endm
+
+	.p2align 5
+	.globl	__zrvn_x86_addmul_row
+	.hidden	__zrvn_x86_addmul_row
+	.type	__zrvn_x86_addmul_row, @function
+__zrvn_x86_addmul_row:
+	xor	%r8d, %r8d
+	xor	%r9d, %r9d
+	jmp	*%rax
+	.p2align 4
+.Lrow_top:
+	.irp	k, 0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15
+.Lrow_limb\k:
+	.if	\k & 1
+	ADDMUL_STEP \k, %r9, %r8
+	.else
+	ADDMUL_STEP \k, %r8, %r9
+	.endif
+	.endr
+	lea	128(%r11), %r11
+	lea	128(%r10), %r10
+	lea	-1(%rcx), %rcx
+	jrcxz	1f
+	jmp	.Lrow_top
+1:	mov	$0, %eax
+	adcx	%rax, %r8
+	adox	%rax, %r8
+	ret
+	.size	__zrvn_x86_addmul_row, .-__zrvn_x86_addmul_row
+
+// Entry address of the row body for s = 0..15, relative to the table.
+	.p2align 2
+	.globl	__zrvn_x86_addmul_row_entries
+	.hidden	__zrvn_x86_addmul_row_entries
+__zrvn_x86_addmul_row_entries:
+	.irp	k, 0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15
+	.long	.Lrow_limb\k - __zrvn_x86_addmul_row_entries
+	.endr
 
 // mp_limb_t __zrvn_x86_submul_1(rp, up, n, v): {rp, n} -= {up, n} * v;
 // returns the borrow limb.  sbb would clobber OF, so the subtraction runs

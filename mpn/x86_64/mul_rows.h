@@ -1,9 +1,9 @@
-// Row loops of the single-limb products, shared by mul_1.S and
-// mul_schoolbook.S as assembler macros.  The method is explained at the top
-// of mul_1.S.  Each macro runs one row of n >= 1 limbs with the multiplier
+// Rows of the single-limb products, shared by mul_1.S, mul_schoolbook.S
+// and powm_redc.S as assembler macros.  The method is explained at the top
+// of mul_1.S.  MUL1_ROW runs one row of n >= 1 limbs with the multiplier
 // in rdx, advances the up and rp registers past the row and leaves the
-// carry limb in c; t0..t3 are scratch registers, zero holds 0.  Numeric
-// labels 1 to 5 are used inside.
+// carry limb in c; t0..t3 are scratch registers.  Numeric labels 1 to 5
+// are used inside.
 
 // {rp, n} = {up, n} * rdx + c; c = high limb.  A single adc chain, so
 // the body runs eight limbs per iteration (the loop overhead is a visible
@@ -66,55 +66,34 @@
 5:
 .endm
 
-// {rp, n} += {up, n} * rdx; c = carry limb (c is 0 on entry).
-.macro ADDMUL1_ROW up, rp, n, c, zero, t0, t1
-	test	$1, \n			// test clears CF and OF
-	jz	1f
-	mulx	(\up), \t0, \c
-	adox	(\rp), \t0
-	mov	\t0, (\rp)
-	adox	\zero, \c
-	lea	8(\up), \up
-	lea	8(\rp), \rp
-1:	test	$2, \n
-	jz	2f
-	mulx	(\up), \t0, \t1
-	adcx	\c, \t0
-	adox	(\rp), \t0
-	mov	\t0, (\rp)
-	mulx	8(\up), \t0, \c
-	adcx	\t1, \t0
-	adox	8(\rp), \t0
-	mov	\t0, 8(\rp)
-	adcx	\zero, \c
-	adox	\zero, \c
-	lea	16(\up), \up
-	lea	16(\rp), \rp
-2:	shr	$2, \n
-	jz	4f
-	test	\n, \n			// CF = OF = 0
-	.p2align 4
-3:	mulx	(\up), \t0, \t1
-	adcx	\c, \t0
-	adox	(\rp), \t0
-	mov	\t0, (\rp)
-	mulx	8(\up), \t0, \c
-	adcx	\t1, \t0
-	adox	8(\rp), \t0
-	mov	\t0, 8(\rp)
-	mulx	16(\up), \t0, \t1
-	adcx	\c, \t0
-	adox	16(\rp), \t0
-	mov	\t0, 16(\rp)
-	mulx	24(\up), \t0, \c
-	adcx	\t1, \t0
-	adox	24(\rp), \t0
-	mov	\t0, 24(\rp)
-	adcx	\zero, \c		// both flags end clear: the carry limb
-	adox	\zero, \c		// of a partial result is below B
-	lea	32(\up), \up
-	lea	32(\rp), \rp
-	dec	\n
-	jnz	3b
-4:
+// The accumulating row {rp, n} += {up, n} * v is a subroutine,
+// __zrvn_x86_addmul_row (mul_1.S), with its own register convention:
+//   in:  rdx = v, rcx = blocks ceil(n/16), rax = entry address,
+//        r10 = rp - 8s, r11 = up - 8s, where s = (-n) mod 16;
+//   out: r8 = carry limb, r10 = rp + 8n, r11 = up + 8n;
+//   clobbers rax, rcx, r9 and the flags; every other register is kept.
+// Its body is sixteen limbs long and is entered at limb s, so that the
+// first pass covers n mod 16 limbs (or sixteen) with the same code.
+// ROW_PLAN computes what depends on n alone: rax = entry address, r9 = 8s,
+// rcx = blocks (n must not be rax, rcx or r9); rows of a fixed length keep
+// these in registers and rebias rp and up for each row.  ROW_SETUP does
+// all of it for one row (rp and up must not be rax, rcx, r9, r10 or r11).
+.macro ROW_PLAN n
+	mov	\n, %rcx
+	neg	%rcx
+	and	$15, %ecx
+	lea	__zrvn_x86_addmul_row_entries(%rip), %rax
+	movslq	(%rax,%rcx,4), %r9
+	add	%r9, %rax
+	lea	(,%rcx,8), %r9
+	lea	15(\n), %rcx
+	shr	$4, %rcx
+.endm
+
+.macro ROW_SETUP n, rp, up
+	ROW_PLAN \n
+	mov	\rp, %r10
+	sub	%r9, %r10
+	mov	\up, %r11
+	sub	%r9, %r11
 .endm

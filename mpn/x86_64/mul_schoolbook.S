@@ -3,11 +3,11 @@
 //
 // Product: the first row {rp, un+1} = {up, un} * v[0] by the mul_1 row, then
 // one accumulating row per further limb of v, each one limb higher, its
-// carry limb stored just above it.  The rows are the loops of mul_1.S
-// inlined (mul_rows.h), so a row costs no call and its un mod 4 branches are
-// the same for every row.  (Two rows per pass over rp would need four carry
-// chains where the flags hold two: the extra folding costs more than the
-// loads and stores of rp it saves.)
+// carry limb stored just above it.  The rows are those of mul_1.S
+// (mul_rows.h): the first one inlined, the others calls of the accumulating
+// row, whose entry point for un limbs is found once.  (Two rows per pass
+// over rp would need four carry chains where the flags hold two: the extra
+// folding costs more than the loads and stores of rp it saves.)
 //
 // Square: the triangle T = sum_{i<j} u[i] u[j] B^(i+j) is accumulated at
 // t = rp + 1 (row i covers u[i+1..n) * u[i] at t[2i..], its carry at
@@ -29,38 +29,47 @@ name:
 
 // void __zrvn_x86_mul_schoolbook(rp, up, un, vp, vn): {rp, un+vn} =
 // {up, un} * {vp, vn}, un >= vn >= 1, rp not overlapping up or vp.
-// rdi = row base, rsi = up, r15 = un, rbx = vp cursor, r14 = rows left;
-// each row runs on r12 (up cursor), r13 (rp cursor), r9 (count).
+// r12 = row base, r13 = up, r15 = un, rbx = vp cursor, r14 = rows left;
+// the accumulating rows all have un limbs, so their plan (mul_rows.h) is
+// made once: rbp = entry, rsi = 8s, rdi = blocks.
 	.p2align 5
 ENTRY(__zrvn_x86_mul_schoolbook)
 	push	%rbx
+	push	%rbp
 	push	%r12
 	push	%r13
 	push	%r14
 	push	%r15
+	mov	%rdi, %r12
+	mov	%rsi, %r13
 	mov	%rdx, %r15
-	mov	%r8, %r14
 	mov	%rcx, %rbx
+	mov	%r8, %r14
 	mov	(%rbx), %rdx
-	mov	%rsi, %r12
-	mov	%rdi, %r13
+	mov	%r13, %r10
+	mov	%r12, %r11
 	mov	%r15, %r9
 	xor	%eax, %eax
-	MUL1_ROW %r12, %r13, %r9, %rax, %r10, %r11, %rcx, %r8
-	mov	%rax, (%r13)
+	MUL1_ROW %r10, %r11, %r9, %rax, %rcx, %r8, %rdi, %rsi
+	mov	%rax, (%r11)
 	dec	%r14
 	jz	.Lmul_done
-	xor	%r8d, %r8d
+	ROW_PLAN %r15
+	mov	%rax, %rbp
+	mov	%r9, %rsi
+	mov	%rcx, %rdi
 .Lmul_row:
-	lea	8(%rdi), %rdi
+	lea	8(%r12), %r12
 	lea	8(%rbx), %rbx
 	mov	(%rbx), %rdx
-	mov	%rsi, %r12
-	mov	%rdi, %r13
-	mov	%r15, %r9
-	xor	%eax, %eax
-	ADDMUL1_ROW %r12, %r13, %r9, %rax, %r8, %r10, %r11
-	mov	%rax, (%r13)
+	mov	%rbp, %rax
+	mov	%rdi, %rcx
+	mov	%r12, %r10
+	sub	%rsi, %r10
+	mov	%r13, %r11
+	sub	%rsi, %r11
+	call	__zrvn_x86_addmul_row
+	mov	%r8, (%r10)
 	dec	%r14
 	jnz	.Lmul_row
 .Lmul_done:
@@ -68,13 +77,14 @@ ENTRY(__zrvn_x86_mul_schoolbook)
 	pop	%r14
 	pop	%r13
 	pop	%r12
+	pop	%rbp
 	pop	%rbx
 	ret
 	.size	__zrvn_x86_mul_schoolbook, .-__zrvn_x86_mul_schoolbook
 
 // void __zrvn_x86_sqr_schoolbook(rp, up, n): {rp, 2n} = {up, n}^2, rp not
-// overlapping up.  rdi = rp, rsi = up, r15 = n; the rows run with
-// rbx = row base in t, r14 = rows left, r12 / r13 / r9 as above.
+// overlapping up.  r12 = rp, r13 = up, r15 = n; the rows run with
+// rbp = row base in t, rbx = &u[i], r14 = row length n-1-i.
 	.p2align 5
 ENTRY(__zrvn_x86_sqr_schoolbook)
 	cmp	$1, %rdx
@@ -85,45 +95,47 @@ ENTRY(__zrvn_x86_sqr_schoolbook)
 	mov	%rcx, 8(%rdi)
 	ret
 1:	push	%rbx
+	push	%rbp
 	push	%r12
 	push	%r13
 	push	%r14
 	push	%r15
+	mov	%rdi, %r12
+	mov	%rsi, %r13
 	mov	%rdx, %r15
 	// row 0: t[0..n-1) = u[1..n) * u[0], carry at t[n-1]
-	mov	(%rsi), %rdx
-	lea	8(%rsi), %r12
-	lea	8(%rdi), %r13
+	mov	(%r13), %rdx
+	lea	8(%r13), %r10
+	lea	8(%r12), %r11
 	lea	-1(%r15), %r9
 	xor	%eax, %eax
-	MUL1_ROW %r12, %r13, %r9, %rax, %r10, %r11, %rcx, %r8
-	mov	%rax, (%r13)
-	lea	-2(%r15), %r14		// rows 1 .. n-2
+	MUL1_ROW %r10, %r11, %r9, %rax, %rcx, %r8, %rdi, %rsi
+	mov	%rax, (%r11)
+	lea	-2(%r15), %r14		// rows 1 .. n-2, of lengths n-2 .. 1
 	test	%r14, %r14
 	jz	.Lsqr_diag
-	lea	8(%rdi), %rbx		// row base: t + 2i after the increment below
-	xor	%r8d, %r8d
-	mov	%rsi, %rcx		// rcx: &u[i-1]
+	lea	24(%r12), %rbp		// t + 2 = rp + 3 limbs
+	lea	8(%r13), %rbx
 .Lsqr_row:
-	lea	16(%rbx), %rbx
-	lea	8(%rcx), %rcx
-	mov	(%rcx), %rdx		// u[i]
-	lea	8(%rcx), %r12		// u + i + 1
-	mov	%rbx, %r13
-	mov	%r14, %r9		// row length n-1-i = rows left
-	xor	%eax, %eax
-	ADDMUL1_ROW %r12, %r13, %r9, %rax, %r8, %r10, %r11
-	mov	%rax, (%r13)
+	mov	(%rbx), %rdx		// u[i]
+	lea	8(%rbx), %rdi		// u + i + 1
+	ROW_SETUP %r14, %rbp, %rdi
+	call	__zrvn_x86_addmul_row
+	mov	%r8, (%r10)
+	lea	8(%rbx), %rbx
+	lea	16(%rbp), %rbp
 	dec	%r14
 	jnz	.Lsqr_row
 .Lsqr_diag:
 	mov	%r15, %rcx
-	mov	%rsi, %rdx
-	lea	8(%rdi), %rsi
+	mov	%r13, %rdx
+	lea	8(%r12), %rsi
+	mov	%r12, %rdi
 	pop	%r15
 	pop	%r14
 	pop	%r13
 	pop	%r12
+	pop	%rbp
 	pop	%rbx
 	jmp	__zrvn_x86_sqr_diag_double
 	.size	__zrvn_x86_sqr_schoolbook, .-__zrvn_x86_sqr_schoolbook
