@@ -9,7 +9,9 @@
 // wrapper first.  The wrapper refuses the call when
 //   - a number operand holds more than max_limbs limbs;
 //   - the entry's rule says so: a zero last operand for a division, a bit
-//     count above 64 * max_limbs for shifts and bit setting; and for an
+//     count above 64 * max_limbs for shifts and bit setting, an exponent
+//     whose product with the operand's size passes that for powers, a
+//     zero index or an even root of a negative number for roots; and for an
 //     entry this file does not know (added to the table later), any zero
 //     or negative operand, or a count whose product with the operands'
 //     size passes the limit;
@@ -18,10 +20,9 @@
 // anything.  The parser, the stacks and the cleanup run exactly as with the
 // standard table.
 //
-// The wrappers are function templates indexed by the entry's position, one
-// family per calling signature (the signature follows from the kind word
-// exactly as the evaluator derives it), so each can find the routine it
-// replaces.
+// The wrappers are function templates indexed by a slot, one family per
+// calling signature (the signature follows from the kind word exactly as
+// the evaluator derives it); each slot holds the routine it replaces.
 
 #ifndef ZRV_FUZZ_EXPR_GUARD_H
 #define ZRV_FUZZ_EXPR_GUARD_H
@@ -43,6 +44,8 @@ enum class Rule {
   divisor_last,  // the last number operand must not be zero
   count_grows,   // the unsigned long count adds bits to the result
   count_free,    // the count never makes the result larger
+  power,         // x^count: count times the operand's size must stay small
+  root,          // count-th root: count 0 and even roots of negatives fail
   unknown,       // an entry without a rule here: see above
 };
 
@@ -58,11 +61,11 @@ struct NumberOps {
   void (*set_one)(void *);
 };
 
-constexpr size_t kMaxEntries = 160;
+// Wrappers available per calling signature; a table with more entries of
+// one signature stops the target with a message.
+constexpr size_t kMaxPerSignature = 40;
 
 struct Guard {
-  expr_fn_t original[kMaxEntries];
-  Rule rule[kMaxEntries];
   NumberOps ops;
   size_t max_limbs = 0;
   bool cut = false;
@@ -73,7 +76,7 @@ inline Guard guard;
 // True when the call must not happen.  nums are the number arguments (the
 // destination included: it holds the first operand), count the unsigned
 // long argument if the signature has one.
-inline bool refuse(size_t i, const void *const *nums, int n, bool has_count, unsigned long count) {
+inline bool refuse(Rule rule, const void *const *nums, int n, bool has_count, unsigned long count) {
   size_t total = 0;
   for (int k = 0; k < n; ++k) {
     size_t l = guard.ops.limbs(nums[k]);
@@ -81,7 +84,7 @@ inline bool refuse(size_t i, const void *const *nums, int n, bool has_count, uns
     total += l;
   }
   const unsigned long bit_limit = 64 * guard.max_limbs;
-  switch (guard.rule[i]) {
+  switch (rule) {
     case Rule::plain:
     case Rule::count_free:
       return false;
@@ -89,6 +92,10 @@ inline bool refuse(size_t i, const void *const *nums, int n, bool has_count, uns
       return n > 0 && guard.ops.sign(nums[n - 1]) == 0;
     case Rule::count_grows:
       return has_count && count > bit_limit;
+    case Rule::power:
+      return has_count && (count > bit_limit || count * (total + 1) > bit_limit);
+    case Rule::root:
+      return has_count && (count == 0 || (count % 2 == 0 && n > 0 && guard.ops.sign(nums[n - 1]) < 0));
     case Rule::unknown:
       for (int k = 0; k < n; ++k)
         if (guard.ops.sign(nums[k]) <= 0) return true;
@@ -97,47 +104,64 @@ inline bool refuse(size_t i, const void *const *nums, int n, bool has_count, uns
   return true;
 }
 
-template <size_t I, bool ReturnsInt, class... A>
-std::conditional_t<ReturnsInt, int, void> wrapped(A... args) {
-  const void *nums[4] = {};
-  int n = 0;
-  bool has_count = false;
-  unsigned long count = 0;
-  auto collect = [&](auto a) {
-    if constexpr (std::is_same_v<decltype(a), unsigned long>) {
-      has_count = true;
-      count = a;
-    } else {
-      nums[n++] = a;
-    }
-  };
-  (collect(args), ...);
-  using Fn = std::conditional_t<ReturnsInt, int, void> (*)(A...);
-  Fn fn = reinterpret_cast<Fn>(guard.original[I]);
-  if (refuse(I, nums, n, has_count, count)) {
-    guard.cut = true;
-    if constexpr (ReturnsInt) {
-      return 0;
-    } else {
-      // The first argument of a routine without int result is the
-      // destination.
-      guard.ops.set_one(const_cast<void *>(nums[0]));
-      return;
-    }
-  }
-  return fn(args...);
-}
-
-// The wrappers of one signature, by entry index.
+// The wrappers of one calling signature.  Slot k holds the routine and
+// rule of the k-th table entry with this signature; wrapper k, a function
+// of its own, reads slot k, so the evaluator's plain call reaches the right
+// routine without any context.
 template <bool ReturnsInt, class... A>
-struct Wrappers {
-  template <size_t... I>
-  static std::array<expr_fn_t, sizeof...(I)> make(std::index_sequence<I...>) {
-    return {reinterpret_cast<expr_fn_t>(&wrapped<I, ReturnsInt, A...>)...};
+struct Signature {
+  using Result = std::conditional_t<ReturnsInt, int, void>;
+  struct Slot {
+    expr_fn_t original;
+    Rule rule;
+  };
+  static inline Slot slot[kMaxPerSignature];
+  static inline size_t used = 0;
+
+  template <size_t K>
+  static Result wrapped(A... args) {
+    const void *nums[4] = {};
+    int n = 0;
+    bool has_count = false;
+    unsigned long count = 0;
+    auto collect = [&](auto a) {
+      if constexpr (std::is_same_v<decltype(a), unsigned long>) {
+        has_count = true;
+        count = a;
+      } else {
+        nums[n++] = a;
+      }
+    };
+    (collect(args), ...);
+    if (refuse(slot[K].rule, nums, n, has_count, count)) {
+      guard.cut = true;
+      if constexpr (ReturnsInt) {
+        return 0;
+      } else {
+        // The first argument of a routine without int result is the
+        // destination.
+        guard.ops.set_one(const_cast<void *>(nums[0]));
+        return;
+      }
+    }
+    return reinterpret_cast<Result (*)(A...)>(slot[K].original)(args...);
   }
-  static expr_fn_t at(size_t i) {
-    static const std::array<expr_fn_t, kMaxEntries> all = make(std::make_index_sequence<kMaxEntries>());
-    return all[i];
+
+  template <size_t... K>
+  static std::array<expr_fn_t, sizeof...(K)> make(std::index_sequence<K...>) {
+    return {reinterpret_cast<expr_fn_t>(&wrapped<K>)...};
+  }
+
+  // The next free wrapper, bound to original under rule.
+  static expr_fn_t take(expr_fn_t original, Rule rule) {
+    static const std::array<expr_fn_t, kMaxPerSignature> all = make(std::make_index_sequence<kMaxPerSignature>());
+    if (used == kMaxPerSignature) {
+      std::fprintf(stderr, "expr_guard.h: more than %zu table entries of one signature; raise kMaxPerSignature\n",
+                   kMaxPerSignature);
+      std::abort();
+    }
+    slot[used] = Slot{original, rule};
+    return all[used++];
   }
 };
 
@@ -145,22 +169,24 @@ using P = void *;
 using C = const void *;
 using U = unsigned long;
 
-// The wrapper for entry i of the given kind, or null when the evaluator
-// handles the entry itself or calls it with a signature that cannot fail
-// (sign tests, comparisons, logic, conditional, maximum and minimum).
-inline expr_fn_t wrapper_for(size_t i, unsigned kind) {
+// A wrapper for a table entry of the given kind bound to its routine, or
+// null when the evaluator handles the entry itself or calls it with a
+// signature that cannot fail (sign tests, comparisons, logic, conditional,
+// maximum and minimum).
+inline expr_fn_t wrapper_for(unsigned kind, expr_fn_t fn, Rule rule) {
   if ((kind & EXPR_SPECIAL_MASK) != 0) return nullptr;
   const bool int_result = (kind & EXPR_INT_RESULT) != 0, count = (kind & EXPR_LAST_ULONG) != 0;
   switch (kind & EXPR_NARGS_MASK) {
     case 0x100:
-      if (int_result) return count ? Wrappers<true, U>::at(i) : Wrappers<true, C>::at(i);
-      return count ? Wrappers<false, P, U>::at(i) : Wrappers<false, P, C>::at(i);
+      if (int_result) return count ? Signature<true, U>::take(fn, rule) : Signature<true, C>::take(fn, rule);
+      return count ? Signature<false, P, U>::take(fn, rule) : Signature<false, P, C>::take(fn, rule);
     case 0x200:
-      if (int_result) return count ? Wrappers<true, C, U>::at(i) : Wrappers<true, C, C>::at(i);
-      return count ? Wrappers<false, P, C, U>::at(i) : Wrappers<false, P, C, C>::at(i);
+      if (int_result) return count ? Signature<true, C, U>::take(fn, rule) : Signature<true, C, C>::take(fn, rule);
+      return count ? Signature<false, P, C, U>::take(fn, rule) : Signature<false, P, C, C>::take(fn, rule);
     case 0x300:
-      if (int_result) return count ? Wrappers<true, C, C, U>::at(i) : Wrappers<true, C, C, C>::at(i);
-      return count ? Wrappers<false, P, C, C, U>::at(i) : Wrappers<false, P, C, C, C>::at(i);
+      if (int_result)
+        return count ? Signature<true, C, C, U>::take(fn, rule) : Signature<true, C, C, C>::take(fn, rule);
+      return count ? Signature<false, P, C, C, U>::take(fn, rule) : Signature<false, P, C, C, C>::take(fn, rule);
     default:
       return nullptr;
   }
@@ -174,18 +200,12 @@ inline std::vector<expr_op> guarded_table(const expr_op *standard, const NameRul
   guard.max_limbs = max_limbs;
   std::vector<expr_op> table;
   for (size_t i = 0; standard[i].name != nullptr; ++i) {
-    if (i >= kMaxEntries) {
-      std::fprintf(stderr, "expr_guard.h: the table has more than %zu entries; raise kMaxEntries\n", kMaxEntries);
-      std::abort();
-    }
     expr_op e = standard[i];
-    expr_fn_t w = (e.fn != nullptr && e.kind != EXPR_KIND_CHAIN) ? wrapper_for(i, e.kind) : nullptr;
-    if (w != nullptr) {
-      guard.original[i] = e.fn;
-      guard.rule[i] = Rule::unknown;
+    if (e.fn != nullptr && e.kind != EXPR_KIND_CHAIN) {
+      Rule rule = Rule::unknown;
       for (size_t r = 0; r < nrules; ++r)
-        if (std::strcmp(rules[r].name, e.name) == 0) guard.rule[i] = rules[r].rule;
-      e.fn = w;
+        if (std::strcmp(rules[r].name, e.name) == 0) rule = rules[r].rule;
+      if (expr_fn_t w = wrapper_for(e.kind, e.fn, rule)) e.fn = w;
     }
     table.push_back(e);
   }

@@ -40,7 +40,7 @@ const fuzz::NameRule kRules[] = {
     {"abs", fuzz::Rule::plain}, {"cmp", fuzz::Rule::plain}, {"den", fuzz::Rule::plain},
     {"num", fuzz::Rule::plain}, {"sgn", fuzz::Rule::plain}, {"==", fuzz::Rule::plain},
     {"!=", fuzz::Rule::plain},  {"/", fuzz::Rule::divisor_last}, {"<<", fuzz::Rule::count_grows},
-    {">>", fuzz::Rule::count_grows},
+    {">>", fuzz::Rule::count_grows}, {"**", fuzz::Rule::power},
 };
 
 const std::vector<expr_op> &table() {

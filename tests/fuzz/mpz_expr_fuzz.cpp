@@ -43,6 +43,7 @@ const fuzz::NameRule kRules[] = {
     {"%", fuzz::Rule::divisor_last}, {"<<", fuzz::Rule::count_grows},   {"setbit", fuzz::Rule::count_grows},
     {"clrbit", fuzz::Rule::count_grows}, {">>", fuzz::Rule::count_free}, {"tstbit", fuzz::Rule::count_free},
     {"scan0", fuzz::Rule::count_free}, {"scan1", fuzz::Rule::count_free},
+    {"**", fuzz::Rule::power},         {"root", fuzz::Rule::root},
 };
 
 const std::vector<expr_op> &table() {
