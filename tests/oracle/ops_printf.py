@@ -333,8 +333,8 @@ def ref_f(u, fspec):
 
 
 def rand_float_spec(rng, max_limbs):
-    spec = rand_spec(rng, max_limbs)
-    return ConvSpec(spec.text[:-1] + rng.choice(FLOAT_CONVERSIONS), spec.stars)
+    conv = rand_spec(rng, max_limbs)
+    return ConvSpec(conv.text[:-1] + rng.choice(FLOAT_CONVERSIONS), conv.stars)
 
 
 def rand_print_float(rng, max_limbs):
