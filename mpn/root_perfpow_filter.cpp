@@ -26,6 +26,7 @@
 // removes exponents for which a is certainly not a power, so the search
 // gives the same answers with it as without it.
 
+#include "mpn/prime_small.h"
 #include "mpn/root.h"
 
 #include <algorithm>
@@ -36,12 +37,8 @@ using namespace zrv;
 
 namespace {
 
-constexpr bool small_prime(uint32_t x) {
-  if (x < 2 || (x > 2 && x % 2 == 0)) return false;
-  for (uint32_t d = 3; d * d <= x; d += 2)
-    if (x % d == 0) return false;
-  return true;
-}
+// Prime test of every number the tables consider (2, or odd).
+constexpr bool small_prime(uint32_t x) { return x == 2 || (x % 2 == 1 && x > 1 && isprime_small(x)); }
 
 // The primes below the limit: the exponents the filter speaks about.
 constexpr size_t count_exponents() {

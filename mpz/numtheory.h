@@ -8,6 +8,7 @@
 #ifndef ZRV_MPZ_NUMTHEORY_H
 #define ZRV_MPZ_NUMTHEORY_H
 
+#include "mpn/prime_small.h"
 #include "zrv-impl.h"
 
 #include <array>
@@ -146,18 +147,6 @@ constexpr mp_size_t sieve_limbs(limb n) { return static_cast<mp_size_t>(sieve_in
 
 static_assert(sieve_number(1) == 5 && sieve_number(2) == 7 && sieve_number(3) == 11);
 static_assert(sieve_index(5) == 0 && sieve_index(24) == 6 && sieve_index(25) == 7);
-
-// ---------------------------------------------------------------------------
-// Primes.
-
-// 1 if the odd t > 1 is prime, by trial division by the odd numbers up to
-// its square root.
-constexpr bool isprime_small(limb t) {
-  for (limb i = 3; t / i >= i; i += 2)
-    if (t % i == 0) return false;
-  return true;
-}
-static_assert(isprime_small(3) && isprime_small(999983) && !isprime_small(1000001) && !isprime_small(9));
 
 // ---------------------------------------------------------------------------
 // A working integer record, initialised and cleared with its scope.
