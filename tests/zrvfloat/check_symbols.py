@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
 """The dynamic symbols of libzrvfloat.so.
 
-usage: check_symbols.py LIBZRVFLOAT LIBZRV_A
+usage: check_symbols.py [--sanitizer-build] LIBZRVFLOAT LIBZRV_A
 
 Exports: exactly the 68 float functions and the default-precision
 variable (no C++ symbol, no kernel or support symbol).  Imports: every
 undefined symbol is one that the static libzrv defines, or one of the C
-library (versioned, or weak), or of the sanitizer runtimes in a sanitizer
-build.  Dependencies: no C++ runtime and no libzrv.
+library (versioned, or weak).  Dependencies: no C++ runtime and no libzrv.
+
+A sanitizer build links the library against the sanitizer runtimes, which
+define the C library's string and stdio functions themselves (so the
+library imports them unversioned) and bring the C++ runtime along; there
+only the exports are checked.
 """
 import subprocess
 import sys
@@ -22,7 +26,6 @@ cmp cmp_d cmp_si cmp_ui cmp_z eq reldiff ceil floor trunc
 set_str init_set_str get_str out_str inp_str dump
 sqrt sqrt_ui urandomb random2
 '''.split()
-SANITIZER_PREFIXES = ('__asan_', '__ubsan_', '__sanitizer_', '__lsan_')
 
 
 def symbols(path, dynamic):
@@ -38,7 +41,9 @@ def symbols(path, dynamic):
 
 
 def main():
-    so, archive = sys.argv[1], sys.argv[2]
+    args = sys.argv[1:]
+    sanitized = '--sanitizer-build' in args
+    so, archive = [a for a in args if a != '--sanitizer-build']
     errors = []
     want = {'__zrvf_' + f for f in FUNCTIONS} | {'__zrv_default_fp_limb_precision'}
     if len(FUNCTIONS) != 68:
@@ -49,12 +54,18 @@ def main():
     for name in sorted(want - exported):
         errors.append('missing from the exports: ' + name)
 
+    if sanitized:
+        for e in errors:
+            print(e)
+        print('%d exports (sanitizer build: imports not checked), %d problems' % (len(exported), len(errors)))
+        return 1 if errors else 0
+
     provided = {name for bind, ndx, name in symbols(archive, False) if ndx != 'UND' and bind in ('GLOBAL', 'WEAK')}
     for bind, ndx, name in symbols(so, True):
         if ndx != 'UND' or not name:
             continue
         base, _, version = name.partition('@')
-        if base in provided or version.startswith('GLIBC_') or bind == 'WEAK' or base.startswith(SANITIZER_PREFIXES):
+        if base in provided or version.startswith('GLIBC_') or bind == 'WEAK':
             continue
         errors.append('imported but not defined by libzrv.a: ' + name)
 
