@@ -25,6 +25,8 @@ void expr_mpz_scan1(mpz_ptr r, mpz_srcptr x, unsigned long i) noexcept;
 // r = x with bit i set / cleared (two's-complement view).
 void expr_mpz_setbit(mpz_ptr r, mpz_srcptr x, unsigned long i) noexcept;
 void expr_mpz_clrbit(mpz_ptr r, mpz_srcptr x, unsigned long i) noexcept;
+// "probab_prime_p": mpz_probab_prime_p with a fixed repetition count.
+int expr_mpz_probab_prime_p(mpz_srcptr x) noexcept;
 // Value slot initialisation; integers have no precision.
 void expr_mpz_init(mpz_ptr x, unsigned long precision) noexcept;
 // Reads the integer literal at text (at most len characters) into x in the

@@ -10,7 +10,7 @@
 // The table has the arithmetic, comparison and logical operators of the
 // rational one, "<<" and ">>" (multiplication and division by a power of
 // two), and the functions abs, ceil, cmp, eq (x, y, n: the first n bits
-// agree), floor, integer_p, max, min, reldiff, sgn and trunc.  Operators
+// agree), floor, integer_p, max, min, reldiff, sgn, sqrt and trunc.  Operators
 // stand first, tightest first, then the functions in alphabetical order;
 // names are unique per kind and functions match whole words only, so an
 // entry added at its place changes no other evaluation.  The truth value
@@ -34,6 +34,8 @@ using zrv::expr_digit_value;
 using zrv::expr_fn;
 
 const expr_op mpf_table[] = {
+    // An unsigned long power, tightest of all and right-associative.
+    {"**", expr_fn(mpf_pow_ui), 0x250, 220},
     {"!", expr_fn(expr_mpf_sgn), EXPR_KIND_NOT, 210},
     {"-", expr_fn(mpf_neg), 0x140, 210},
     {"*", expr_fn(mpf_mul), 0x200, 200},
@@ -66,6 +68,8 @@ const expr_op mpf_table[] = {
     {"min", expr_fn(mpf_cmp), EXPR_KIND_MIN, 0},
     {"reldiff", expr_fn(mpf_reldiff), 0x200, 0},
     {"sgn", expr_fn(expr_mpf_sgn), 0x120, 0},
+    // The square root in the precision of the evaluation.
+    {"sqrt", expr_fn(mpf_sqrt), 0x100, 0},
     {"trunc", expr_fn(mpf_trunc), 0x100, 0},
     {nullptr, nullptr, 0, 0},
 };

@@ -97,12 +97,15 @@ const expr_op mpz_table[] = {
     {"lucnum", expr_fn(mpz_lucnum_ui), 0x110, 0},
     {"max", expr_fn(mpz_cmp), EXPR_KIND_MAX, 0},
     {"min", expr_fn(mpz_cmp), EXPR_KIND_MIN, 0},
+    {"nextprime", expr_fn(mpz_nextprime), 0x100, 0},
     {"odd_p", expr_fn(expr_mpz_odd_p), 0x120, 0},
     {"perfect_power_p", expr_fn(mpz_perfect_power_p), 0x120, 0},
     {"perfect_square_p", expr_fn(mpz_perfect_square_p), 0x120, 0},
     {"popcount", expr_fn(expr_mpz_popcount), 0x100, 0},
     // b to the power e modulo |m|, in [0, |m|); a negative e inverts b.
     {"powm", expr_fn(mpz_powm), 0x300, 0},
+    // 2 (prime), 1 (probable prime) or 0 (composite).
+    {"probab_prime_p", expr_fn(expr_mpz_probab_prime_p), 0x120, 0},
     // The truncated n-th root; whether it was exact is not reported.
     {"root", expr_fn(mpz_root), 0x210, 0},
     {"scan0", expr_fn(expr_mpz_scan0), 0x210, 0},
@@ -149,6 +152,11 @@ void expr_mpz_clrbit(mpz_ptr r, mpz_srcptr x, unsigned long i) noexcept {
   if (r != x) mpz_set(r, x);
   mpz_clrbit(r, i);
 }
+
+// The table's entry has one argument; the repetition count is the one the
+// next-prime search uses: the Baillie-PSW test and one Miller-Rabin test
+// with a pseudo-random base.
+int expr_mpz_probab_prime_p(mpz_srcptr x) noexcept { return mpz_probab_prime_p(x, 25); }
 
 void expr_mpz_init(mpz_ptr x, unsigned long) noexcept { mpz_init(x); }
 

@@ -171,6 +171,42 @@ const check_row sqrt_rows[] = {
     {10, "sqrt((((((((49))))))))", "7"},
 };
 
+const check_row float_only_rows[] = {
+    {0, "1@10", "10000000000"},
+    {0, "1.5@10", "15000000000"},
+    {0, "1000@-1", "100"},
+    {0, "10.00@-1", "1"},
+    {0, "1e10", "10000000000"},
+    {0, "1.5e10", "15000000000"},
+    {0, "1000e-1", "100"},
+    {0, "10.00e-1", "1"},
+    {16, "1@9", "68719476736"},
+    {16, "1@10", "18446744073709551616"},
+    {-16, "1@10", "1099511627776"},
+    {0, "ceil(0)", "0"},
+    {0, "ceil(0.25)", "1"},
+    {0, "ceil(0.5)", "1"},
+    {0, "ceil(1.5)", "2"},
+    {0, "ceil(-0.5)", "0"},
+    {0, "ceil(-1.5)", "-1"},
+    {0, "eq(0xFFFFFFFFFFFFFFFF1111111111111111,0xFFFFFFFFFFFFFFFF2222222222222222,64)", "1"},
+    {0, "eq(0xFFFFFFFFFFFFFFFF1111111111111111,0xFFFFFFFFFFFFFFFF2222222222222222,128)", "0"},
+    {0, "floor(0)", "0"},
+    {0, "floor(0.25)", "0"},
+    {0, "floor(0.5)", "0"},
+    {0, "floor(1.5)", "1"},
+    {0, "floor(-0.5)", "-1"},
+    {0, "floor(-1.5)", "-2"},
+    {0, "integer_p(1)", "1"},
+    {0, "integer_p(0.5)", "0"},
+    {0, "trunc(0)", "0"},
+    {0, "trunc(0.25)", "0"},
+    {0, "trunc(0.5)", "0"},
+    {0, "trunc(1.5)", "1"},
+    {0, "trunc(-0.5)", "0"},
+    {0, "trunc(-1.5)", "-1"},
+};
+
 template <int N>
 constexpr check_list list_of(const check_row (&rows)[N]) {
   return {rows, N};
@@ -181,6 +217,7 @@ constexpr check_list list_of(const check_row (&rows)[N]) {
 check_list integer_lists[] = {list_of(integer_only_rows), list_of(fraction_rows), list_of(sqrt_rows),
                               list_of(common_rows)};
 check_list rational_lists[] = {list_of(rational_only_rows), list_of(fraction_rows), list_of(common_rows)};
+check_list float_lists[] = {list_of(sqrt_rows), list_of(common_rows), list_of(float_only_rows)};
 
 // The report that ends a failing row: where it failed, then abort.
 [[noreturn]] void report(const check_row &row) {
@@ -268,9 +305,33 @@ struct rational {
   static int cmp(const rational &x, const rational &y) { return mpq_cmp(x.q, y.q); }
 };
 
+// Floats: the run's precision is the default precision, 200 bits, set
+// before any record is initialised; expected texts read as decimal, values
+// print with 20 significant digits.
+struct floating {
+  static constexpr const char *name = "mpf_expr";
+  mpf_t f;
+  floating() { mpf_init(f); }
+  explicit floating(unsigned long v) { mpf_init_set_ui(f, v); }
+  ~floating() { mpf_clear(f); }
+  floating(const floating &) = delete;
+  floating &operator=(const floating &) = delete;
+  bool parse(const char *text) { return mpf_set_str(f, text, 0) == 0; }
+  void print() const { mpf_out_str(stdout, 10, 20, f); }
+  static int eval(floating &r, int base, const char *text, floating &a, floating &b) {
+    return mpf_expr(r.f, base, text, a.f, b.f, static_cast<mpf_ptr>(nullptr));
+  }
+  static int cmp(const floating &x, const floating &y) { return mpf_cmp(x.f, y.f); }
+};
+
 void run_integer_checks() { run_checks<integer>(integer_lists, 4); }
 
 void run_rational_checks() { run_checks<rational>(rational_lists, 3); }
+
+void run_float_checks() {
+  mpf_set_default_prec(200);
+  run_checks<floating>(float_lists, 3);
+}
 
 #ifdef EVALCHECK_FAULTS
 // Test build only: EVALCHECK_FAULT names one fault to plant, so that the
@@ -280,6 +341,7 @@ void run_rational_checks() { run_checks<rational>(rational_lists, 3); }
 //   int-success  the row "123" (base 10) must fail
 //   int-parse    the row "1+2" expects the unparsable "3x"
 //   q-value      rational row "num(5/9)" expects 6
+//   f-value      float row "floor(1.5)" expects 2
 //   leak         one block allocated through the hooks is never released
 check_row altered[64];
 
@@ -298,6 +360,7 @@ void plant_fault() {
   if (std::strcmp(fault, "int-success") == 0) alter(integer_lists[3], "123", 10, nullptr);
   if (std::strcmp(fault, "int-parse") == 0) alter(integer_lists[3], "1+2", 10, "3x");
   if (std::strcmp(fault, "q-value") == 0) alter(rational_lists[0], "num(5/9)", 0, "6");
+  if (std::strcmp(fault, "f-value") == 0) alter(float_lists[2], "floor(1.5)", 0, "2");
   if (std::strcmp(fault, "leak") == 0) {
     void *(*allocate)(size_t);
     zrv_get_memory_functions(&allocate, nullptr, nullptr);
@@ -316,6 +379,7 @@ int main(int argc, char **) {
 #endif
   run_integer_checks();
   run_rational_checks();
+  run_float_checks();
   tests_finish();
   return 0;
 }

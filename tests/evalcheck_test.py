@@ -6,8 +6,8 @@
 - A verbose run (any argument) echoes every expression before it is
   evaluated: the integer rows first (integer-only, fraction, square-root,
   common), then the rational rows (rational-only, fraction, common), then
-  the float rows (square-root, common, float-only) when the float front
-  end is built; each run in the table's order.
+  the float rows (square-root, common, float-only); each run in the
+  table's order.
 - A test build of the same program with one fault planted
   (EVALCHECK_FAULT) shows that the checks bite: a wrong expected value, an
   unexpected result code, an unexpected success and an unparsable expected
@@ -71,7 +71,7 @@ def main():
             failures.append('verbose run: unexpected line %r' % line)
             break
     runs = [k for i, k in enumerate(kinds) if i == 0 or kinds[i - 1] != k]
-    expect('verbose run: runs in order', runs, ['mpz_expr', 'mpq_expr', 'mpf_expr'][:len(runs)])
+    expect('verbose run: runs in order', runs, ['mpz_expr', 'mpq_expr', 'mpf_expr'])
     by_kind = {k: [line.split(' ', 1)[1] for line in lines if line.startswith(k + ' ')]
                for k in ('mpz_expr', 'mpq_expr', 'mpf_expr')}
     z, q, f = by_kind['mpz_expr'], by_kind['mpq_expr'], by_kind['mpf_expr']
@@ -85,12 +85,11 @@ def main():
     expect('rational rows', len(q), 63)
     expect('rational rows start', q[:4], ['"(1/2 + 1/3 + 1/4 + 1/5 + 1/6)*20"', '"num(5/9)"', '"den(5/9)"', '"1.2"'])
     expect('rational common rows', q[4:], z[37:])
-    if f:
-        # square-root (4), common (59), float-only (33); no fraction row
-        expect('float rows', len(f), 96)
-        expect('float rows start', f[:4], z[33:37])
-        expect('float common rows', f[4:63], z[37:])
-        expect('float-only rows', (f[63], f[-1]), ('"1@10"', '"trunc(-1.5)"'))
+    # square-root (4), common (59), float-only (33); no fraction row
+    expect('float rows', len(f), 96)
+    expect('float rows start', f[:4], z[33:37])
+    expect('float common rows', f[4:63], z[37:])
+    expect('float-only rows', (f[63:64], f[-1:]), (['"1@10"'], ['"trunc(-1.5)"']))
 
     # Planted faults: the exact report, then abort.
     faults = [
@@ -99,6 +98,8 @@ def main():
         ('int-success', 'mpz_expr wrong return value, got 0, expected failure\n   base 10\n   expr "123"\n', ''),
         ('int-parse', 'Cannot parse wanted value string\n   base 10\n   expr "1+2"\n   want "3x"\n', ''),
         ('q-value', 'mpq_expr wrong result\n   got  5\n   want 6\n   base 0\n   expr "num(5/9)"\n   want "6"\n', ''),
+        ('f-value', 'mpf_expr wrong result\n   got  0.1e1\n   want 0.2e1\n   base 0\n   expr "floor(1.5)"\n'
+         '   want "2"\n', ''),
         ('leak', '', 'tests_memory_end(): not all memory freed\n    1 blocks remaining\n'),
     ]
     for name, want_out, want_err in faults:

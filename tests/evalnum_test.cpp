@@ -336,6 +336,10 @@ TEST(Evalnum, PowersRootsAndNumberTheory) {
        "\"powm(2,2**100,2**61-1)\" base 0: result 8192\n\"root(81,4)\" base 0: result 3\n"
        "\"sqrt(a*b)\" base 0: result 73\n\"jacobi(1001,9907)\" base 0: result -1\n",
        "", 0},
+      {{"nextprime(2**64)", "probab_prime_p(2**89-1)", "probab_prime_p(b)"},
+       "\"nextprime(2**64)\" base 0: result 18446744073709551629\n\"probab_prime_p(2**89-1)\" base 0: result 1\n"
+       "\"probab_prime_p(b)\" base 0: result 0\n",
+       "", 0},
       {{"perfect_power_p(3**40)", "perfect_power_p(3**40+1)", "perfect_square_p(a*a)"},
        "\"perfect_power_p(3**40)\" base 0: result 1\n\"perfect_power_p(3**40+1)\" base 0: result 0\n"
        "\"perfect_square_p(a*a)\" base 0: result 1\n",
@@ -346,6 +350,11 @@ TEST(Evalnum, PowersRootsAndNumberTheory) {
        "\"2**28\" base 16: result 10000000000\n\"fac(a)\" base 16: result 375f00\n"
        "\"fac($a)\" base 16: result 72f97c62c1249eac15d7e3d3f543b60c784d1ca26d6875d24000000000000\n",
        "", 0},
+      {{"-f", "sqrt(6.25)", "1.5**3", "(-2)**2", "2**0.5"},
+       "\"sqrt(6.25)\" base 0: result 0.25e1\n\"1.5**3\" base 0: result 0.3375e1\n"
+       "\"(-2)**2\" base 0: result 0.4e1\n\"2**0.5\" base 0: invalid (return code 4)\n",
+       "", 0},
+      {{"-f", "sqrt(-a)"}, "", "evalnum: root of a negative number in \"sqrt(-a)\"\n", 2},
       {{"-q", "(2/3)**3", "(-a/b)**3"}, "\"(2/3)**3\" base 0: result 8/27\n\"(-a/b)**3\" base 0: result -125/729\n", "",
        0},
   });

@@ -69,47 +69,47 @@ using exprtable::Row;
 
 std::vector<Row> self_check_rows() {
   std::vector<Row> rows = {
-      {"sqrt", 10, "sqrt ( 49 )", "7", "sqrt"},
-      {"sqrt", 10, "sqrt ( 49 ) + 1", "8", "sqrt"},
-      {"sqrt", 10, "sqrt((49))", "7", "sqrt"},
-      {"sqrt", 10, "sqrt((((((((49))))))))", "7", "sqrt"},
+      {"sqrt", 10, "sqrt ( 49 )", "7"},
+      {"sqrt", 10, "sqrt ( 49 ) + 1", "8"},
+      {"sqrt", 10, "sqrt((49))", "7"},
+      {"sqrt", 10, "sqrt((((((((49))))))))", "7"},
   };
   std::vector<Row> common = exprtable::common_rows();
   rows.insert(rows.end(), common.begin(), common.end());
   const std::vector<Row> float_only = {
-      {"float", 0, "1@10", "10000000000", ""},
-      {"float", 0, "1.5@10", "15000000000", ""},
-      {"float", 0, "1000@-1", "100", ""},
-      {"float", 0, "10.00@-1", "1", ""},
-      {"float", 0, "1e10", "10000000000", ""},
-      {"float", 0, "1.5e10", "15000000000", ""},
-      {"float", 0, "1000e-1", "100", ""},
-      {"float", 0, "10.00e-1", "1", ""},
-      {"float", 16, "1@9", "68719476736", ""},
-      {"float", 16, "1@10", "18446744073709551616", ""},
-      {"float", -16, "1@10", "1099511627776", ""},
-      {"float", 0, "ceil(0)", "0", ""},
-      {"float", 0, "ceil(0.25)", "1", ""},
-      {"float", 0, "ceil(0.5)", "1", ""},
-      {"float", 0, "ceil(1.5)", "2", ""},
-      {"float", 0, "ceil(-0.5)", "0", ""},
-      {"float", 0, "ceil(-1.5)", "-1", ""},
-      {"float", 0, "eq(0xFFFFFFFFFFFFFFFF1111111111111111,0xFFFFFFFFFFFFFFFF2222222222222222,64)", "1", ""},
-      {"float", 0, "eq(0xFFFFFFFFFFFFFFFF1111111111111111,0xFFFFFFFFFFFFFFFF2222222222222222,128)", "0", ""},
-      {"float", 0, "floor(0)", "0", ""},
-      {"float", 0, "floor(0.25)", "0", ""},
-      {"float", 0, "floor(0.5)", "0", ""},
-      {"float", 0, "floor(1.5)", "1", ""},
-      {"float", 0, "floor(-0.5)", "-1", ""},
-      {"float", 0, "floor(-1.5)", "-2", ""},
-      {"float", 0, "integer_p(1)", "1", ""},
-      {"float", 0, "integer_p(0.5)", "0", ""},
-      {"float", 0, "trunc(0)", "0", ""},
-      {"float", 0, "trunc(0.25)", "0", ""},
-      {"float", 0, "trunc(0.5)", "0", ""},
-      {"float", 0, "trunc(1.5)", "1", ""},
-      {"float", 0, "trunc(-0.5)", "0", ""},
-      {"float", 0, "trunc(-1.5)", "-1", ""},
+      {"float", 0, "1@10", "10000000000"},
+      {"float", 0, "1.5@10", "15000000000"},
+      {"float", 0, "1000@-1", "100"},
+      {"float", 0, "10.00@-1", "1"},
+      {"float", 0, "1e10", "10000000000"},
+      {"float", 0, "1.5e10", "15000000000"},
+      {"float", 0, "1000e-1", "100"},
+      {"float", 0, "10.00e-1", "1"},
+      {"float", 16, "1@9", "68719476736"},
+      {"float", 16, "1@10", "18446744073709551616"},
+      {"float", -16, "1@10", "1099511627776"},
+      {"float", 0, "ceil(0)", "0"},
+      {"float", 0, "ceil(0.25)", "1"},
+      {"float", 0, "ceil(0.5)", "1"},
+      {"float", 0, "ceil(1.5)", "2"},
+      {"float", 0, "ceil(-0.5)", "0"},
+      {"float", 0, "ceil(-1.5)", "-1"},
+      {"float", 0, "eq(0xFFFFFFFFFFFFFFFF1111111111111111,0xFFFFFFFFFFFFFFFF2222222222222222,64)", "1"},
+      {"float", 0, "eq(0xFFFFFFFFFFFFFFFF1111111111111111,0xFFFFFFFFFFFFFFFF2222222222222222,128)", "0"},
+      {"float", 0, "floor(0)", "0"},
+      {"float", 0, "floor(0.25)", "0"},
+      {"float", 0, "floor(0.5)", "0"},
+      {"float", 0, "floor(1.5)", "1"},
+      {"float", 0, "floor(-0.5)", "-1"},
+      {"float", 0, "floor(-1.5)", "-2"},
+      {"float", 0, "integer_p(1)", "1"},
+      {"float", 0, "integer_p(0.5)", "0"},
+      {"float", 0, "trunc(0)", "0"},
+      {"float", 0, "trunc(0.25)", "0"},
+      {"float", 0, "trunc(0.5)", "0"},
+      {"float", 0, "trunc(1.5)", "1"},
+      {"float", 0, "trunc(-0.5)", "0"},
+      {"float", 0, "trunc(-1.5)", "-1"},
   };
   rows.insert(rows.end(), float_only.begin(), float_only.end());
   return rows;
@@ -119,8 +119,6 @@ class SelfCheck : public testing::TestWithParam<Row> {};
 
 TEST_P(SelfCheck, Row) {
   const Row &row = GetParam();
-  std::string missing = exprtable::missing_entries(mpf_expr_ops, row.needs, {"fac"});
-  if (!missing.empty()) GTEST_SKIP() << "the float table has no" << missing << " entry yet: " << row.expr;
   Outcome got = eval(row.expr.c_str(), row.base);
   std::string want;
   if (row.want != nullptr) {
@@ -164,6 +162,28 @@ TEST(MpfExpr, ArithmeticAtTheResultsPrecision) {
       {0, "abs(-2.5)", EXPR_OK, "25e1"},
       {0, "eq(1, 1.5, 1)", EXPR_OK, "1e1"},
       {0, "eq(1, 1.5, 2)", EXPR_OK, "0"},
+  });
+}
+
+// "**" raises to an unsigned long power, tightest of all operators and
+// right-associative; "sqrt" is the square root at the evaluation's
+// precision (digits shown: as many as 200 bits warrant).
+TEST(MpfExpr, PowersAndSquareRoots) {
+  check_cases({
+      {0, "1.5**2", EXPR_OK, "225e1"},
+      {0, "2**3**2", EXPR_OK, "512e3"},
+      {0, "-2**2", EXPR_OK, "-4e1"},
+      {0, "(-0.5)**3", EXPR_OK, "-125e0"},
+      {0, "0**0", EXPR_OK, "1e1"},
+      {0, "2**-1", EXPR_ERR_RANGE, nullptr},
+      {0, "2**0.5", EXPR_ERR_RANGE, nullptr},
+      {0, "2**(2**64)", EXPR_ERR_RANGE, nullptr},
+      {0, "sqrt(2.25)", EXPR_OK, "15e1"},
+      {0, "sqrt(0)", EXPR_OK, "0"},
+      {0, "sqrt(2)**2 < 2", EXPR_OK, "1e1"},   // truncated, never rounded up
+      {0, "2 - sqrt(2)**2 < 1 >> 190", EXPR_OK, "1e1"},
+      {0, "sqrt(1 << 200)", EXPR_OK, "1267650600228229401496703205376e31"},
+      {0, "sqrt(1,2)", EXPR_ERR_SYNTAX, nullptr},
   });
 }
 
@@ -253,6 +273,7 @@ TEST(MpfExpr, PrecisionsOfVariablesAndResult) {
 // a wrapped value: each shift by 2^64 - 1 bits adds about 2^58 limbs.
 TEST(MpfExpr, ErrorsEndTheEvaluation) {
   EXPECT_EXIT(eval("1/0"), testing::KilledBySignal(SIGFPE), "");
+  EXPECT_EXIT(eval("sqrt(-0.5)"), testing::KilledBySignal(SIGFPE), "");
   std::string shifts = "1";
   for (int i = 0; i < 40; ++i) shifts += " << 18446744073709551615";
   EXPECT_DEATH(eval(shifts.c_str()), "zrv: overflow in mpf exponent");

@@ -55,11 +55,11 @@ using exprtable::Row;
 std::vector<Row> self_check_rows() {
   return exprtable::with_common_rows({
       // rational-only
-      {"rational", 10, "(1/2 + 1/3 + 1/4 + 1/5 + 1/6)*20", "29", ""},
-      {"rational", 0, "num(5/9)", "5", ""},
-      {"rational", 0, "den(5/9)", "9", ""},
+      {"rational", 10, "(1/2 + 1/3 + 1/4 + 1/5 + 1/6)*20", "29"},
+      {"rational", 0, "num(5/9)", "5"},
+      {"rational", 0, "den(5/9)", "9"},
       // fraction
-      {"fraction", 0, "1.2", nullptr, ""},
+      {"fraction", 0, "1.2", nullptr},
   });
 }
 

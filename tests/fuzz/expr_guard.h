@@ -11,7 +11,9 @@
 //   - the entry's rule says so: a zero last operand for a division, a bit
 //     count above 64 * max_limbs for shifts and bit setting, an exponent
 //     whose product with the operand's size passes that for powers, a
-//     zero index or an even root of a negative number for roots; and for an
+//     zero index or an even root of a negative number for roots, an operand
+//     of more than costly_limbs limbs for the searches whose time grows
+//     much faster than the size (next prime, probable-prime test); and for an
 //     entry this file does not know (added to the table later), any zero
 //     or negative operand, or a count whose product with the operands'
 //     size passes the limit;
@@ -46,6 +48,7 @@ enum class Rule {
   count_free,    // the count never makes the result larger
   power,         // x^count: count times the operand's size must stay small
   root,          // count-th root: count 0 and even roots of negatives fail
+  costly,        // a search: operands of at most costly_limbs limbs
   unknown,       // an entry without a rule here: see above
 };
 
@@ -68,6 +71,7 @@ constexpr size_t kMaxPerSignature = 40;
 struct Guard {
   NumberOps ops;
   size_t max_limbs = 0;
+  size_t costly_limbs = 8;
   bool cut = false;
 };
 
@@ -96,6 +100,10 @@ inline bool refuse(Rule rule, const void *const *nums, int n, bool has_count, un
       return has_count && (count > bit_limit || count * (total + 1) > bit_limit);
     case Rule::root:
       return has_count && (count == 0 || (count % 2 == 0 && n > 0 && guard.ops.sign(nums[n - 1]) < 0));
+    case Rule::costly:
+      for (int k = 0; k < n; ++k)
+        if (guard.ops.limbs(nums[k]) > guard.costly_limbs) return true;
+      return false;
     case Rule::unknown:
       for (int k = 0; k < n; ++k)
         if (guard.ops.sign(nums[k]) <= 0) return true;

@@ -44,6 +44,7 @@ const fuzz::NameRule kRules[] = {
     {"clrbit", fuzz::Rule::count_grows}, {">>", fuzz::Rule::count_free}, {"tstbit", fuzz::Rule::count_free},
     {"scan0", fuzz::Rule::count_free}, {"scan1", fuzz::Rule::count_free},
     {"**", fuzz::Rule::power},         {"root", fuzz::Rule::root},
+    {"nextprime", fuzz::Rule::costly}, {"probab_prime_p", fuzz::Rule::costly},
 };
 
 const std::vector<expr_op> &table() {

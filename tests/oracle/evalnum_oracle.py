@@ -6,7 +6,7 @@ Both types run by default, each with the count given.
 Integers (-z): each expression is a random tree over
     ** + - * / % << >> & | ^ ~ ! < <= > >= == != && || ?: max min gcd lcm abs
     powm root sqrt fac bin fib lucnum jacobi kronecker perfect_power_p
-    perfect_square_p
+    perfect_square_p nextprime probab_prime_p
 with operands from one digit to thousands of digits (uniform digits, and
 values next to powers of two, where carries and borrows run the whole
 length).  Python evaluates the tree with the integer table's semantics:
@@ -50,7 +50,7 @@ from fractions import Fraction
 import emulator
 from ops_jacobi import kronecker
 from ops_mpzpow import iroot, perfect_power
-from ops_numtheory import binomial, fib_pair, lucas
+from ops_numtheory import binomial, fib_pair, lucas, next_prime, probab_prime
 
 if hasattr(sys, 'set_int_max_str_digits'):
     sys.set_int_max_str_digits(0)   # results reach tens of thousands of digits
@@ -231,10 +231,13 @@ class Integers:
         'kronecker': (2, 2, lambda a: kronecker(a[0], a[1])),
         'perfect_power_p': (1, 1, lambda a: perfect_power(a[0])),
         'perfect_square_p': (1, 1, lambda a: int(a[0] >= 0 and math.isqrt(a[0]) ** 2 == a[0])),
+        'nextprime': (1, 1, lambda a: next_prime(a[0])),
+        'probab_prime_p': (1, 1, lambda a: probab_prime(a[0], 25)),
     }
     # How the arguments of a function are drawn, where not as any subtree:
     # 'count' an unsigned long index (small, now and then out of range),
-    # 'power' a small value that is often a perfect power.
+    # 'power' a small value that is often a perfect power, 'prime' a value
+    # of up to 200 bits, often a prime or next to one.
     ARGS = {
         'root': ('any', 'count'),
         'fac': ('count',),
@@ -242,6 +245,8 @@ class Integers:
         'fib': ('count',),
         'lucnum': ('count',),
         'perfect_power_p': ('power',),
+        'nextprime': ('prime',),
+        'probab_prime_p': ('prime',),
     }
     max_digits = 3000
 
@@ -485,11 +490,21 @@ class Generator:
         v = self.rng.randrange(0, limit)
         return ('lit', v, self.literal_text(v))
 
+    def prime_argument(self):
+        rng = self.rng
+        v = rng.getrandbits(rng.randint(2, 200))
+        if rng.random() < 0.5:
+            v = next_prime(v) + rng.choice([0, 0, 1, 2, -1])
+        lit = ('lit', abs(v), self.literal_text(abs(v)))
+        return ('pre', '-', lit) if v < 0 or rng.random() < 0.1 else lit
+
     def argument(self, kind, depth):
         if kind == 'count':
             return self.shift_count(400)
         if kind == 'power':
             return self.power_argument()
+        if kind == 'prime':
+            return self.prime_argument()
         return self.node(depth)
 
     def node(self, depth):

@@ -1,16 +1,15 @@
 // The expression self-check table: the row type, the rows every front end
 // runs (the "common" set: parse errors, precedence, literals and bases,
-// variables, comparisons, the functions each table has), the rule that
-// holds a row back while the table lacks an entry the row uses, and the
-// checks of an evaluation's outcome that the front ends' programs share
+// variables, comparisons, the functions each table has), and the checks
+// of an evaluation's outcome that the front ends' programs share
 // (the self-check rows and the semantics cases).
 //
 // A front end's test program lists its own rows (the integer-only,
 // rational-only, fraction and square-root sets) and appends
 // common_rows(); every row's expected value is an integer in decimal,
 // which the front end shows in its own notation ("5" for an integer,
-// "5/1" for a rational).  A row that names entries in `needs` is reported
-// as skipped, not passed, until the table has every one of them.
+// "5/1" for a rational).  Every row runs in every front end; a row that
+// calls a function a table does not have must fail there.
 
 #ifndef ZRV_TEST_EXPR_TABLE_ROWS_H
 #define ZRV_TEST_EXPR_TABLE_ROWS_H
@@ -20,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -32,74 +30,73 @@ struct Row {
   int base;
   std::string expr;
   const char *want;    // the value as a decimal integer; null: the evaluation must fail
-  const char *needs;   // space-separated entry names the row uses that a table may lack, or ""
 };
 
 // The rows every front end runs, in the order the programs number them.
 inline std::vector<Row> common_rows() {
   const std::string minus52(52, '-');
   return {
-      {"common", 0, "", nullptr, ""},
-      {"common", 0, "1+", nullptr, ""},
-      {"common", 0, "+2", nullptr, ""},
-      {"common", 0, "1,2", nullptr, ""},
-      {"common", 0, "foo(1,2)", nullptr, ""},
-      {"common", 0, "1+foo", nullptr, ""},
-      {"common", 10, "0fff", nullptr, ""},
-      {"common", 0, "!", nullptr, ""},
-      {"common", 0, "10!", nullptr, ""},
-      {"common", 0, "-10!", nullptr, ""},
-      {"common", 0, "gcd((4,6))", nullptr, ""},
-      {"common", 0, "()", nullptr, ""},
-      // Fails for want of "fac" where a table has no such entry, and for
-      // the size of the argument where it has.
-      {"common", 0, "fac(2**1000)", nullptr, "fac **"},
-      {"common", 0, "$", nullptr, ""},
-      {"common", 0, "$-", nullptr, ""},
-      {"common", 10, "123", "123", ""},
-      {"common", 10, "-123", "-123", ""},
-      {"common", 10, "1+2", "3", ""},
-      {"common", 10, "1+2+3", "6", ""},
-      {"common", 10, "1+2*3", "7", ""},
-      {"common", 10, "3*2+1", "7", ""},
-      {"common", 10, "$a", "55", ""},
-      {"common", 10, "b", "99", ""},
-      {"common", 16, "b", "11", ""},
-      {"common", 10, "4**3 * 2 + 1", "129", "**"},
-      {"common", 10, "1<2", "1", ""},
-      {"common", 10, "1>2", "0", ""},
-      {"common", 10, "(123)", "123", ""},
-      {"common", 10, "sgn(-123)", "-1", ""},
-      {"common", 10, "5-7", "-2", ""},
-      {"common", 0, "cmp(0,0)", "0", ""},
-      {"common", 0, "cmp(1,0)", "1", ""},
-      {"common", 0, "cmp(0,1)", "-1", ""},
-      {"common", 0, "cmp(-1,0)", "-1", ""},
-      {"common", 0, "cmp(0,-1)", "1", ""},
-      {"common", 10, "0 ? 123 : 456", "456", ""},
-      {"common", 10, "1 ? 4+5 : 6+7", "9", ""},
-      {"common", 10, "(123)", "123", ""},
-      {"common", 10, "(2+3)", "5", ""},
-      {"common", 10, "(4+5)*(5+6)", "99", ""},
-      {"common", 0, "1 << 16", "65536", ""},
-      {"common", 0, "256 >> 4", "16", ""},
-      {"common", 0, "-256 >> 4", "-16", ""},
-      {"common", 0, "!1", "0", ""},
-      {"common", 0, "!9", "0", ""},
-      {"common", 0, "!0", "1", ""},
-      {"common", 0, "2**2**2", "16", "**"},
-      {"common", 0, "-2**2**2", "-16", "**"},
-      {"common", 0, "0x100", "256", ""},
-      {"common", 10, "0x100", nullptr, ""},
-      {"common", 10, "0x 100", nullptr, ""},
-      {"common", 0, " max ( 1, 2, 3, 4, 5, 6, 7, 8)", "8", ""},
-      {"common", 0, " max ( 1, 9, 2, 3, 4, 5, 6, 7, 8)", "9", ""},
-      {"common", 0, " min ( 1, 9, 2, 3, 4, 5, 6, 7, 8)", "1", ""},
-      {"common", 10, "abs(123)", "123", ""},
-      {"common", 10, "abs(-123)", "123", ""},
-      {"common", 10, "abs(0)", "0", ""},
-      {"common", 0, "1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+1))))))))))))))", "16", ""},
-      {"common", 0, minus52 + "1", "1", ""},
+      {"common", 0, "", nullptr},
+      {"common", 0, "1+", nullptr},
+      {"common", 0, "+2", nullptr},
+      {"common", 0, "1,2", nullptr},
+      {"common", 0, "foo(1,2)", nullptr},
+      {"common", 0, "1+foo", nullptr},
+      {"common", 10, "0fff", nullptr},
+      {"common", 0, "!", nullptr},
+      {"common", 0, "10!", nullptr},
+      {"common", 0, "-10!", nullptr},
+      {"common", 0, "gcd((4,6))", nullptr},
+      {"common", 0, "()", nullptr},
+      // Fails for want of "fac" in the rational and float tables, and for
+      // the size of the argument in the integer table.
+      {"common", 0, "fac(2**1000)", nullptr},
+      {"common", 0, "$", nullptr},
+      {"common", 0, "$-", nullptr},
+      {"common", 10, "123", "123"},
+      {"common", 10, "-123", "-123"},
+      {"common", 10, "1+2", "3"},
+      {"common", 10, "1+2+3", "6"},
+      {"common", 10, "1+2*3", "7"},
+      {"common", 10, "3*2+1", "7"},
+      {"common", 10, "$a", "55"},
+      {"common", 10, "b", "99"},
+      {"common", 16, "b", "11"},
+      {"common", 10, "4**3 * 2 + 1", "129"},
+      {"common", 10, "1<2", "1"},
+      {"common", 10, "1>2", "0"},
+      {"common", 10, "(123)", "123"},
+      {"common", 10, "sgn(-123)", "-1"},
+      {"common", 10, "5-7", "-2"},
+      {"common", 0, "cmp(0,0)", "0"},
+      {"common", 0, "cmp(1,0)", "1"},
+      {"common", 0, "cmp(0,1)", "-1"},
+      {"common", 0, "cmp(-1,0)", "-1"},
+      {"common", 0, "cmp(0,-1)", "1"},
+      {"common", 10, "0 ? 123 : 456", "456"},
+      {"common", 10, "1 ? 4+5 : 6+7", "9"},
+      {"common", 10, "(123)", "123"},
+      {"common", 10, "(2+3)", "5"},
+      {"common", 10, "(4+5)*(5+6)", "99"},
+      {"common", 0, "1 << 16", "65536"},
+      {"common", 0, "256 >> 4", "16"},
+      {"common", 0, "-256 >> 4", "-16"},
+      {"common", 0, "!1", "0"},
+      {"common", 0, "!9", "0"},
+      {"common", 0, "!0", "1"},
+      {"common", 0, "2**2**2", "16"},
+      {"common", 0, "-2**2**2", "-16"},
+      {"common", 0, "0x100", "256"},
+      {"common", 10, "0x100", nullptr},
+      {"common", 10, "0x 100", nullptr},
+      {"common", 0, " max ( 1, 2, 3, 4, 5, 6, 7, 8)", "8"},
+      {"common", 0, " max ( 1, 9, 2, 3, 4, 5, 6, 7, 8)", "9"},
+      {"common", 0, " min ( 1, 9, 2, 3, 4, 5, 6, 7, 8)", "1"},
+      {"common", 10, "abs(123)", "123"},
+      {"common", 10, "abs(-123)", "123"},
+      {"common", 10, "abs(0)", "0"},
+      {"common", 0, "1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+1))))))))))))))", "16"},
+      {"common", 0, minus52 + "1", "1"},
   };
 }
 
@@ -108,31 +105,6 @@ inline std::vector<Row> with_common_rows(std::vector<Row> rows) {
   std::vector<Row> common = common_rows();
   rows.insert(rows.end(), common.begin(), common.end());
   return rows;
-}
-
-// True when the table (up to its terminating entry) has an entry of this name.
-inline bool has_entry(const expr_op *table, const char *name) {
-  for (const expr_op *op = table; op->name != nullptr; ++op)
-    if (std::strcmp(op->name, name) == 0) return true;
-  return false;
-}
-
-// The names in `needs` that the table lacks, each quoted after a space
-// (` "fac" "**"`); empty when the row can run.  `by_design` lists entries
-// this front end never has: a row that uses one expects the failure their
-// absence causes, so they hold no row back.
-inline std::string missing_entries(const expr_op *table, const char *needs,
-                                   std::initializer_list<const char *> by_design = {}) {
-  std::string missing;
-  for (const char *p = needs; *p != '\0';) {
-    const char *end = std::strchr(p, ' ');
-    std::string name = end ? std::string(p, end) : std::string(p);
-    p = end ? end + 1 : p + std::strlen(p);
-    bool absent_by_design = false;
-    for (const char *d : by_design) absent_by_design = absent_by_design || name == d;
-    if (!absent_by_design && !has_entry(table, name.c_str())) missing += " \"" + name + "\"";
-  }
-  return missing;
 }
 
 // The checks of one row's outcome: a failing row must not give EXPR_OK, any
