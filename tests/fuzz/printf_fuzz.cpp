@@ -61,6 +61,9 @@ struct Values {
   Z z, nz, counted_z;
   Q q, counted_q;
   std::vector<mp_limb_t> limbs = std::vector<mp_limb_t>(4, 0);
+  // %Nn stores here, apart from the vector %Nd prints: the two calls that
+  // are compared must print the same values.
+  std::vector<mp_limb_t> counted_limbs = std::vector<mp_limb_t>(4, 0);
   double d[2] = {};
   uint8_t pool[16] = {};
   int next = 0;
@@ -131,7 +134,7 @@ size_t conversion(const char *f, Args &a, Values &v) {
   } else if (conv == 'n') {
     if (mod == "Z") ok = push_int(reinterpret_cast<long>(static_cast<mpz_ptr>(v.counted_z)));
     else if (mod == "Q") ok = push_int(reinterpret_cast<long>(static_cast<mpq_ptr>(v.counted_q)));
-    else if (mod == "N") ok = push_int(reinterpret_cast<long>(v.limbs.data())) && push_int(v.small() % 5);
+    else if (mod == "N") ok = push_int(reinterpret_cast<long>(v.counted_limbs.data())) && push_int(v.small() % 5);
     else if (mod == "M") return 0;
     else ok = push_int(reinterpret_cast<long>(&v.store));
   } else if (!mod.empty()) {
