@@ -39,10 +39,33 @@
 // this plain form and for the Jacobi symbol's form (mpn/halfgcd_jacobi.cpp),
 // which reports every quotient to the symbol's state.
 //
-// Scratch.  Steps need n limbs (a copy of a, or the quotient and the
-// matrix update behind it).  The recursion needs the second matrix plus the
-// recursive scratch plus the adjustment's products, which mpn_halfgcd_itch
-// bounds by 20 ceil(n/4) + 22 k + 101 limbs, k the depth of the recursion.
+// Scratch.  Write T(n) for the limbs the recursion on n limbs writes.
+// Below HALFGCD_RECURSE_MIN only steps run, and a step needs n limbs (a
+// copy of a, or the quotient and the matrix update behind it).  Above it,
+// with s = floor(n/2) + 1:
+//   - the top half recurses on ceil(n/2) limbs at tp, T(ceil(n/2)), then
+//     adjusts with 2 (p + M.size) <= 2 (floor(n/2) + ceil(n/4) + 1) limbs
+//     (from HALFGCD_REDUCE_APPR_MIN the reduction driver first copies the
+//     top limbs, ceil(n/2) each, and recurses behind them: n + T(n/2));
+//   - the second half starts from n' <= floor(3n/4) + 1 limbs, so it works
+//     on m = 2(n' - s) - 1 <= n/2 limbs; its matrix M1 takes
+//     4 (floor((m + 1)/2) + 1) <= n + 4 limbs at tp, and behind it the
+//     larger of T(m), the adjustment (2 (p' + M1.size) <= 2 n') and the
+//     2x2 matrix product (3 (M.size + M1.size) + 5, both sizes about n/4);
+// so T(n) <= n + 4 + max(T(n/2), 3n/2 + 11), which solves to 2.5 n plus a
+// few limbs: the second half's matrix with its adjustment or product
+// behind it.  (Measured high-water mark: 2.5 n + 6 limbs from 101 to 40000
+// limbs, for this form and the approximate one alike.)
+//
+// mpn_halfgcd_itch returns 20 ceil(n/4) + 22 k + 101, k the depth of the
+// recursion.  It is a bound by induction on the depth: with
+// T(n/2) <= 5 n/2 + 22 (k - 1) + 101 the recurrence gives at most
+// n + 4 + 5 n/2 + 22 (k - 1) + 101 plus the roundings of the halvings,
+// which the 22 limbs a level absorb; the 101 covers the step-only sizes.
+// Its leading term, 5 n, is twice what the recursion needs.  The formula
+// stays as it is: every caller (the GCD, the extended GCD, the Jacobi
+// symbol, the reduction driver) sizes its temporary block with it, so it
+// decides the allocation sizes those routines make.
 
 #include "mpn/halfgcd_steps.h"
 

@@ -27,6 +27,10 @@
 // recursion: its matrix is multiplied in without being applied.
 //
 // The operands are clobbered.
+//
+// Scratch: the same recursion as the exact form, so the same recurrence
+// and the same bound (mpn/halfgcd.cpp derives both), with the threshold
+// HALFGCD_APPR_RECURSE_MIN in place of HALFGCD_RECURSE_MIN.
 
 #include "mpn/gcd.h"
 #include "mpn/thresholds.h"
