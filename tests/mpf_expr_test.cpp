@@ -17,6 +17,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -279,24 +280,17 @@ TEST(MpfExpr, ErrorsEndTheEvaluation) {
   EXPECT_DEATH(eval(shifts.c_str()), "zrv: overflow in mpf exponent");
 }
 
-TEST(MpfExpr, VariadicEntry) {
+TEST(MpfExpr, TwentySixVariablesAndNoMore) {
   testalloc::Scope hooks;
+  std::vector<std::unique_ptr<Num>> v;
+  std::vector<mpf_ptr> p;
+  for (int i = 0; i < 27; ++i) {
+    v.push_back(std::make_unique<Num>(64));
+    mpf_set_ui(v.back()->f, p.size() + 1);
+    p.push_back(v.back()->f);
+  }
   Num r(64);
-  std::vector<Num *> v;
-  for (int i = 0; i < 27; ++i) v.push_back(new Num(64));
-  EXPECT_EQ(mpf_expr(r.f, 0, "1", v[0]->f, v[1]->f, v[2]->f, v[3]->f, v[4]->f, v[5]->f, v[6]->f, v[7]->f, v[8]->f,
-                     v[9]->f, v[10]->f, v[11]->f, v[12]->f, v[13]->f, v[14]->f, v[15]->f, v[16]->f, v[17]->f,
-                     v[18]->f, v[19]->f, v[20]->f, v[21]->f, v[22]->f, v[23]->f, v[24]->f, v[25]->f, v[26]->f,
-                     static_cast<mpf_ptr>(nullptr)),
-            EXPR_ERR_VAR);
-  mpf_set_ui(v[25]->f, 7);
-  EXPECT_EQ(mpf_expr(r.f, 0, "z", v[0]->f, v[1]->f, v[2]->f, v[3]->f, v[4]->f, v[5]->f, v[6]->f, v[7]->f, v[8]->f,
-                     v[9]->f, v[10]->f, v[11]->f, v[12]->f, v[13]->f, v[14]->f, v[15]->f, v[16]->f, v[17]->f,
-                     v[18]->f, v[19]->f, v[20]->f, v[21]->f, v[22]->f, v[23]->f, v[24]->f, v[25]->f,
-                     static_cast<mpf_ptr>(nullptr)),
-            EXPR_OK);
-  EXPECT_EQ(mpf_cmp_ui(r.f, 7), 0);
-  for (Num *n : v) delete n;
+  exprtable::check_variable_limit<mpf_ptr>(mpf_expr, r.f, p.data(), show, "2601e4");
 }
 
 }  // namespace

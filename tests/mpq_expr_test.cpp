@@ -319,19 +319,18 @@ TEST(MpqExpr, VariablesAreReadAndResultMayBeOne) {
   EXPECT_EQ(a.str(), "143/12");
   EXPECT_EQ(b.str(), "-1/3");
   EXPECT_EQ(mpq_expr(r.q, 0, "b", a.q, static_cast<mpq_ptr>(nullptr)), EXPR_ERR_VAR);
+}
+
+TEST(MpqExpr, TwentySixVariablesAndNoMore) {
+  testalloc::Scope hooks;
   std::vector<Rat> v(27);
-  auto p = [&](int i) { return v[static_cast<size_t>(i)].q; };
-  mpq_set_ui(p(25), 1, 26);
-  EXPECT_EQ(mpq_expr(r.q, 10, "$z * 52", p(0), p(1), p(2), p(3), p(4), p(5), p(6), p(7), p(8), p(9), p(10), p(11),
-                     p(12), p(13), p(14), p(15), p(16), p(17), p(18), p(19), p(20), p(21), p(22), p(23), p(24), p(25),
-                     static_cast<mpq_ptr>(nullptr)),
-            EXPR_OK);
-  EXPECT_EQ(r.str(), "2/1");
-  EXPECT_EQ(mpq_expr(r.q, 10, "a", p(0), p(1), p(2), p(3), p(4), p(5), p(6), p(7), p(8), p(9), p(10), p(11), p(12),
-                     p(13), p(14), p(15), p(16), p(17), p(18), p(19), p(20), p(21), p(22), p(23), p(24), p(25), p(26),
-                     static_cast<mpq_ptr>(nullptr)),
-            EXPR_ERR_VAR);
-  EXPECT_EQ(r.str(), "2/1");
+  std::vector<mpq_ptr> p;
+  for (Rat &x : v) {
+    mpq_set_ui(x.q, p.size() + 1, 1);
+    p.push_back(x.q);
+  }
+  Rat r;
+  exprtable::check_variable_limit<mpq_ptr>(mpq_expr, r.q, p.data(), [&](mpq_ptr) { return r.str(); }, "2601/1");
 }
 
 TEST(MpqExpr, ExplicitLengthTableAndChain) {

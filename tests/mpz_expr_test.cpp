@@ -479,19 +479,13 @@ TEST(MpzExpr, VariablesAreReadAndResultMayBeOne) {
 TEST(MpzExpr, TwentySixVariablesAndNoMore) {
   testalloc::Scope hooks;
   std::vector<Z> v(27);
-  for (int i = 0; i < 27; ++i) mpz_set_ui(v[static_cast<size_t>(i)], static_cast<unsigned long>(i + 1));
+  std::vector<mpz_ptr> p;
+  for (Z &x : v) {
+    mpz_set_ui(x, p.size() + 1);
+    p.push_back(x);
+  }
   Z r;
-  auto p = [&](int i) { return static_cast<mpz_ptr>(v[static_cast<size_t>(i)]); };
-  int code = mpz_expr(r, 10, "$z * 100 + a", p(0), p(1), p(2), p(3), p(4), p(5), p(6), p(7), p(8), p(9), p(10), p(11),
-                      p(12), p(13), p(14), p(15), p(16), p(17), p(18), p(19), p(20), p(21), p(22), p(23), p(24), p(25),
-                      static_cast<mpz_ptr>(nullptr));
-  EXPECT_EQ(code, EXPR_OK);
-  EXPECT_EQ(dec(r), "2601");
-  code = mpz_expr(r, 10, "a", p(0), p(1), p(2), p(3), p(4), p(5), p(6), p(7), p(8), p(9), p(10), p(11), p(12), p(13),
-                  p(14), p(15), p(16), p(17), p(18), p(19), p(20), p(21), p(22), p(23), p(24), p(25), p(26),
-                  static_cast<mpz_ptr>(nullptr));
-  EXPECT_EQ(code, EXPR_ERR_VAR);
-  EXPECT_EQ(dec(r), "2601");
+  exprtable::check_variable_limit<mpz_ptr>(mpz_expr, r, p.data(), dec, "2601");
 }
 
 TEST(MpzExpr, ExplicitLengthAndVariableArray) {

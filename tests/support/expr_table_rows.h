@@ -21,6 +21,7 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace exprtable {
@@ -142,6 +143,33 @@ void check_cases(Eval eval, const std::vector<Case> &cases) {
       EXPECT_EQ(got.value, c.value) << "base " << c.base << " \"" << c.expr << "\"";
     }
   }
+}
+
+// The variadic entry points (mpz_expr, mpq_expr, mpf_expr): result, base,
+// text, then the variables a, b, ... up to a null pointer.
+template <class Ptr>
+using VariadicEntry = int (*)(Ptr, int, const char *, ...);
+
+// Calls entry(result, 10, text, v[0], ..., v[N-1], null).
+template <size_t N, class Ptr>
+int call_with_variables(VariadicEntry<Ptr> entry, Ptr result, const char *text, Ptr const *v) {
+  return [&]<size_t... I>(std::index_sequence<I...>) {
+    return entry(result, 10, text, v[I]..., static_cast<Ptr>(nullptr));
+  }(std::make_index_sequence<N>());
+}
+
+// The variable list holds at most 26 records, a to z.  v[i] holds i + 1
+// (27 records); show(result) is the result in the front end's notation
+// and two_six_zero_one how 2601 looks there.  With 26 variables "$z * 100
+// + a" is 2601; a 27th record fails the call with EXPR_ERR_VAR before
+// anything is evaluated, and the result keeps its value.
+template <class Ptr, class Show>
+void check_variable_limit(VariadicEntry<Ptr> entry, Ptr result, Ptr const *v, Show show,
+                          const std::string &two_six_zero_one) {
+  EXPECT_EQ(call_with_variables<26>(entry, result, "$z * 100 + a", v), EXPR_OK);
+  EXPECT_EQ(show(result), two_six_zero_one);
+  EXPECT_EQ(call_with_variables<27>(entry, result, "a", v), EXPR_ERR_VAR);
+  EXPECT_EQ(show(result), two_six_zero_one);
 }
 
 // A row as failure messages and test listings show it: base and text.
