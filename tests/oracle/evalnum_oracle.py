@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Random integer or rational expressions, evaluated by evalnum and by Python.
+"""Random integer, rational or float expressions, evaluated by evalnum and
+by Python.
 
-Both types run by default, each with the count given.
+All three types run by default, each with the count given.
 
 Integers (-z): each expression is a random tree over
     ** + - * / % << >> & | ^ ~ ! < <= > >= == != && || ?: max min gcd lcm abs
@@ -24,7 +25,18 @@ multiply and divide by a power of two, num and den give the parts of the
 value in lowest terms, and every result must print in lowest terms with
 a positive denominator ("n/d", or "n" alone when d is 1).
 
-In both, a shift count or exponent (and in integers an index of fac, fib,
+Floats (-f, at -p 1024): trees over
+    ** + - * / << >> ! < <= > >= == != && || ?: max min abs ceil floor trunc
+    cmp integer_p sgn sqrt
+whose every value, the intermediate ones included, is a binary fraction
+of at most 600 bits above the point and 40 below it, so that each
+operation of the float table is exact at 1024 bits and Python's Fraction
+gives the same value; a tree with any other value (a quotient that is not
+such a fraction, the square root of a number that is not a square) is
+drawn again.  The result prints as the float stream output writes it in
+base 10 with all its digits: "0.<digits>e<exponent>", "0.e0" for zero.
+
+In all three, a shift count or exponent (and in integers an index of fac, fib,
 lucnum, bin or root) that is not an integer from 0 to 2^64-1 makes the
 whole expression fail with return code 4; a tree that divides by zero, or
 takes a square root or even root of a negative number, is drawn again.
@@ -35,7 +47,7 @@ grouping is checked as well as the arithmetic, and blanks are sprinkled
 between tokens.  Half of the runs use base 16 (hexadecimal literals, $a
 and $b for the variables, hexadecimal output).
 
-usage: evalnum_oracle.py path/to/evalnum [--type z|q|zq] [--count N] [--seed S] [--max-digits D]
+usage: evalnum_oracle.py path/to/evalnum [--type z|q|f|...] [--count N] [--seed S] [--max-digits D]
 ZRV_EXPR_ORACLE_CASES and ZRV_ORACLE_SEED override the defaults.
 """
 
@@ -61,6 +73,10 @@ ULONG_MAX = (1 << 64) - 1
 
 class RangeFail(Exception):
     """A shift count that is not an unsigned long: result code 4."""
+
+
+class Inexact(Exception):
+    """A float value outside what the float table computes exactly."""
 
 
 class DivZero(Exception):
@@ -302,6 +318,68 @@ class Rationals:
         return text
 
 
+class Floats:
+    """The float table (evalnum -f) on values it computes exactly."""
+    letter = 'f'
+    options = ['-p', '1024']
+    bases = (0,)
+    BINARY = dict(COMMON_BINARY, **{
+        '**': (220, qpow),
+        '/': (200, qdiv),
+        '<<': (180, lambda x, n: x * (1 << shift_count_q(n))),
+        '>>': (180, lambda x, n: x / (1 << shift_count_q(n))),
+    })
+    HEAVY = ('>>', '*', '+', '-')
+    PREFIX = {
+        '-': lambda x: -x,
+        '!': lambda x: Fraction(int(x == 0)),
+    }
+    FUNCS = {
+        'max': (1, 4, max_fold),
+        'min': (1, 4, min_fold),
+        'abs': (1, 1, lambda a: abs(a[0])),
+        'ceil': (1, 1, lambda a: Fraction(math.ceil(a[0]))),
+        'floor': (1, 1, lambda a: Fraction(math.floor(a[0]))),
+        'trunc': (1, 1, lambda a: Fraction(math.trunc(a[0]))),
+        'cmp': (2, 2, lambda a: Fraction(cmp3(a[0], a[1]))),
+        'integer_p': (1, 1, lambda a: Fraction(int(a[0].denominator == 1))),
+        'sgn': (1, 1, lambda a: Fraction(cmp3(a[0], 0))),
+        'sqrt': (1, 1, lambda a: fsqrt(a[0])),
+    }
+    # sqrt draws a square (a subtree times itself) most of the time.
+    ARGS = {'sqrt': ('square',)}
+    max_digits = 60
+    shift_limit = 48
+
+    @staticmethod
+    def value(v):
+        v = Fraction(v)
+        d = v.denominator
+        if d & (d - 1) or d > 1 << 40 or abs(v) >= 1 << 600:
+            raise Inexact()
+        return v
+
+    @staticmethod
+    def format_value(v, base):
+        if v == 0:
+            return '0.e0'
+        k = v.denominator.bit_length() - 1        # v = n / 2^k = n 5^k / 10^k
+        digits = str(abs(v.numerator) * 5 ** k)
+        exponent = len(digits) - k
+        return ('-' if v < 0 else '') + '0.' + digits.rstrip('0') + 'e' + str(exponent)
+
+
+def fsqrt(x):
+    """The float square root where it is exact; a negative operand takes the
+    library's error path."""
+    if x < 0:
+        raise DivZero()
+    n, d = math.isqrt(x.numerator), math.isqrt(x.denominator)
+    if n * n != x.numerator or d * d != x.denominator:
+        raise Inexact()
+    return Fraction(n, d)
+
+
 PREC_PREFIX = 210
 PREC_ATOM = 1000
 PREC_COND = 100
@@ -412,6 +490,15 @@ class Generator:
         return rng.getrandbits(bits)
 
     def literal_text(self, v):
+        if self.arith is Floats:
+            r = self.rng.random()
+            if r < 0.1:
+                return '0x' + format(v, 'x')
+            if r < 0.2:
+                return str(v) + '.0'
+            if r < 0.3:
+                return str(v) + '00e-2'
+            return str(v)
         if self.base == 16:
             t = format(v, 'x')
             if self.rng.random() < 0.3:
@@ -436,6 +523,7 @@ class Generator:
 
     def shift_count(self, limit=300):
         rng = self.rng
+        limit = min(limit, getattr(self.arith, 'shift_limit', limit))
         r = rng.random()
         if r < 0.03:
             v = -rng.randrange(1, 5)                 # not an unsigned long
@@ -443,7 +531,7 @@ class Generator:
             v = (1 << 64) + rng.randrange(3)         # too large
         else:
             v = rng.randrange(0, limit)
-        if self.arith is Rationals and r > 0.93:
+        if self.arith is not Integers and r > 0.93:
             # A quotient as the count: an integer when it divides exactly.
             d = rng.randrange(1, 4)
             n = v * d + (rng.randrange(d) if r > 0.97 else 0)
@@ -458,7 +546,7 @@ class Generator:
         if self.arith is Rationals and self.rng.random() < 0.5:
             try:
                 v = evaluate(node, self.arith)
-            except (DivZero, RangeFail):
+            except (DivZero, RangeFail, Inexact):
                 return node
             k = self.rng.randrange(2, 1000)
             n, d = v.numerator * k, v.denominator * k
@@ -471,6 +559,9 @@ class Generator:
         rng = self.rng
         if rng.random() < 0.15:
             return self.variable()
+        if self.arith is Floats and rng.random() < 0.3:
+            # A binary fraction, the float operand that is not an integer.
+            return ('bin', '>>', self.literal(), self.literal_small(41))
         if self.arith is Rationals and rng.random() < 0.5:
             # A fraction n/d (d not zero), the rational operand of choice.
             d = self.literal_value() or rng.randrange(1, 300)
@@ -505,6 +596,9 @@ class Generator:
             return self.power_argument()
         if kind == 'prime':
             return self.prime_argument()
+        if kind == 'square' and self.rng.random() < 0.7:
+            root = self.node(depth)
+            return ('bin', '*', root, root)
         return self.node(depth)
 
     def node(self, depth):
@@ -540,7 +634,7 @@ class Generator:
             tree = self.node(self.rng.randint(1, 5))
             try:
                 value = evaluate(tree, self.arith)
-            except DivZero:
+            except (DivZero, Inexact):
                 continue
             except RangeFail:
                 value = None
@@ -556,10 +650,11 @@ def run(evalnum, arith, count, seed, max_digits):
     done = 0
     batch = 40
     while done < count:
-        base = rng.choice([0, 16])
+        base = rng.choice(getattr(arith, 'bases', (0, 16)))
         gen = Generator(rng, base, max_digits, arith)
         exprs = [gen.expression() for _ in range(min(batch, count - done))]
-        argv = emulator.command(evalnum) + ['-%sb%d' % (arith.letter, base), '--'] + [t for t, _ in exprs]
+        argv = (emulator.command(evalnum) + ['-%sb%d' % (arith.letter, base)] + getattr(arith, 'options', []) +
+                ['--'] + [t for t, _ in exprs])
         proc = subprocess.run(argv, capture_output=True)
         out = proc.stdout.decode('ascii', 'replace')
         if proc.returncode != 0 or proc.stderr:
@@ -582,22 +677,25 @@ def run(evalnum, arith, count, seed, max_digits):
             print('unexpected trailing output: %r' % out[pos:pos + 200])
             return False
         done += len(exprs)
-    print('%d %s expressions agree with Python' % (done, 'rational' if arith is Rationals else 'integer'))
+    print('%d %s expressions agree with Python' % (done, arith.__doc__.split()[1]))
     return True
 
 
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('evalnum')
-    ap.add_argument('--type', choices=['z', 'q', 'zq'], default='zq',
-                    help='integers, rationals, or both (count expressions each)')
+    ap.add_argument('--type', default='zqf',
+                    help='letters of the types to run: z integers, q rationals, f floats (count expressions each)')
     ap.add_argument('--count', type=int, default=int(os.environ.get('ZRV_EXPR_ORACLE_CASES', '400')))
     ap.add_argument('--seed', type=int, default=int(os.environ.get('ZRV_ORACLE_SEED', '20240611')))
     ap.add_argument('--max-digits', type=int, default=None)
     args = ap.parse_args()
     ok = True
+    types = {'z': Integers, 'q': Rationals, 'f': Floats}
+    if not args.type or any(letter not in types for letter in args.type):
+        ap.error('--type takes the letters z, q and f')
     for letter in args.type:
-        arith = Rationals if letter == 'q' else Integers
+        arith = types[letter]
         if not run(args.evalnum, arith, args.count, args.seed, args.max_digits or arith.max_digits):
             ok = False
             break
