@@ -31,8 +31,8 @@
    Like the C functions, operations abort the process when memory runs out.
 
    Free functions: abs, gcd, lcm, jacobi, pow, powm, sqrt, root,
-   is_perfect_square, factorial, binomial, fibonacci; for floats abs, sqrt,
-   pow, floor, ceil, trunc.
+   is_perfect_square, factorial, binomial, fibonacci, is_probable_prime,
+   next_prime; for floats abs, sqrt, pow, floor, ceil, trunc.
 
    Streams: << and >> honour std::dec/std::hex/std::oct (and no basefield
    at all on input: the prefix decides, as for the built-in integers),
@@ -1010,6 +1010,34 @@ Integer fibonacci(T n) {
   Integer r;
   mpz_fib_ui(r.mpz(), detail::checked_count(n, "fibonacci"));
   return r;
+}
+
+/* 2 when n is certainly prime, 1 when it is probably prime, 0 when it is
+   composite; the sign of n is ignored.  Exact for |n| <= 1000000; above,
+   trial division and the Baillie-PSW test, plus reps - 24 Miller-Rabin
+   rounds with pseudo-random bases when reps > 24.  Non-zero for every
+   prime, so it reads as a condition: if (is_probable_prime(n)) ... */
+template <class N>
+  requires detail::integer_operand<N>
+int is_probable_prime(const N &n, int reps = 25) noexcept {
+  detail::operand_t<Integer, N> vn(n);
+  return mpz_probab_prime_p(vn.get(), reps);
+}
+
+/* The smallest probable prime greater than n (2 for n < 2), as certain as
+   is_probable_prime(p, 25).  A temporary argument becomes the result. */
+template <class N>
+  requires detail::integer_operand<N>
+Integer next_prime(N &&n) {
+  if constexpr (detail::is_integer_v<N> && !std::is_lvalue_reference_v<N>) {
+    mpz_nextprime(n.mpz(), n.mpz());
+    return std::move(n);
+  } else {
+    detail::operand_t<Integer, N> vn(n);
+    Integer r;
+    mpz_nextprime(r.mpz(), vn.get());
+    return r;
+  }
 }
 
 inline void swap(Integer &a, Integer &b) noexcept { a.swap(b); }

@@ -756,6 +756,45 @@ TEST(CxxValue, NumberTheoryFunctions) {
   EXPECT_EQ(jacobi(Integer(3), 7), -1);
 }
 
+TEST(CxxValue, PrimesMatchTheCInterface) {
+  using zrv::is_probable_prime, zrv::next_prime;
+  testalloc::Scope scope;
+  Random rnd;
+  for (int iter = 0; iter < 120; ++iter) {
+    const Integer a = rnd.integer();
+    SCOPED_TRACE("a=" + a.to_string(16));
+    EXPECT_EQ(is_probable_prime(a), mpz_probab_prime_p(a.mpz(), 25));
+    EXPECT_EQ(is_probable_prime(a, 30), mpz_probab_prime_p(a.mpz(), 30));
+    Integer want;
+    mpz_nextprime(want.mpz(), a.mpz());
+    Integer copy = a;
+    EXPECT_TRUE(same(next_prime(copy), want.mpz()));
+    EXPECT_EQ(copy, a);  // an lvalue argument is left alone
+    EXPECT_TRUE(same(next_prime(std::move(copy)), want.mpz()));
+  }
+  // Built-in arguments are viewed, not converted through a narrower type:
+  // the extremes of long and unsigned long included.
+  struct Case {
+    long long n;
+    int prime;
+    const char *next;
+  };
+  const Case cases[] = {
+      {0, 0, "2"},           {1, 0, "2"},      {2, 2, "3"},          {-7, 2, "2"},
+      {7, 2, "11"},          {999983, 2, "1000003"}, {1000000, 0, "1000003"},
+      {1016801, 0, "1016839"},  // a strong pseudoprime to base 2 without a factor up to 53
+      {LONG_MIN, 0, "2"},    {LONG_MAX, 0, "9223372036854775837"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::to_string(c.n));
+    EXPECT_EQ(is_probable_prime(c.n), c.prime);
+    EXPECT_EQ(is_probable_prime(Integer(c.n)), c.prime);
+    EXPECT_EQ(next_prime(c.n), Integer(c.next));
+  }
+  EXPECT_EQ(next_prime(ULONG_MAX), Integer("18446744073709551629"));  // 2^64 + 13
+  EXPECT_EQ(is_probable_prime(ULONG_MAX), 0);
+}
+
 // ------------------------------------------------------------ floats
 
 using zrv::Float;
