@@ -21,15 +21,24 @@
 //
 // Sizes 10^4, 10^5 and 10^6 digits, one after the other for each version so
 // the two of a size run under the same load.
+//
+//   BM_pi_pair/d  both versions in one loop: each iteration runs them back to
+//                 back (the order alternating), each timed by the thread's
+//                 CPU clock, so a change of load on a shared machine falls on
+//                 both alike.  Counters: c_ms and cxx_ms, the fastest run of
+//                 each; cxx/c, the median of the per-iteration ratios.
 
 #include "zrvxx.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -165,11 +174,55 @@ void BM_pi_c(benchmark::State &state) {
   mpz_clear(pi);
 }
 
+double thread_seconds() {
+  timespec ts;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + 1e-9 * double(ts.tv_nsec);
+}
+
+void BM_pi_pair(benchmark::State &state) {
+  const auto digits = static_cast<unsigned long>(state.range(0));
+  std::vector<double> c_times, cxx_times;
+  mpz_t pi;
+  mpz_init(pi);
+  auto run_c = [&] {
+    double t0 = thread_seconds();
+    c::pi_digits(pi, digits);
+    c_times.push_back(thread_seconds() - t0);
+  };
+  auto run_cxx = [&] {
+    double t0 = thread_seconds();
+    zrv::Integer x = cxx::pi_digits(digits);
+    benchmark::DoNotOptimize(x.mpz()->_mp_d);
+    cxx_times.push_back(thread_seconds() - t0);
+  };
+  bool c_first = true;
+  for (auto _ : state) {
+    if (c_first) {
+      run_c();
+      run_cxx();
+    } else {
+      run_cxx();
+      run_c();
+    }
+    c_first = !c_first;
+  }
+  mpz_clear(pi);
+  std::vector<double> ratios;
+  for (std::size_t i = 0; i < c_times.size(); ++i) ratios.push_back(cxx_times[i] / c_times[i]);
+  std::sort(ratios.begin(), ratios.end());
+  state.counters["c_ms"] = 1e3 * *std::min_element(c_times.begin(), c_times.end());
+  state.counters["cxx_ms"] = 1e3 * *std::min_element(cxx_times.begin(), cxx_times.end());
+  state.counters["cxx/c"] = ratios[ratios.size() / 2];
+}
+
 void register_all() {
   for (long digits : {10000L, 100000L, 1000000L}) {
     benchmark::RegisterBenchmark("BM_pi_cxx", BM_pi_cxx)->Arg(digits)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_pi_c", BM_pi_c)->Arg(digits)->Unit(benchmark::kMillisecond);
   }
+  for (long digits : {10000L, 100000L, 1000000L})
+    benchmark::RegisterBenchmark("BM_pi_pair", BM_pi_pair)->Arg(digits)->Unit(benchmark::kMillisecond);
 }
 
 // Both versions give the same digits, and those are pi's.

@@ -3,9 +3,9 @@
 #   include/zrv.h, include/zrvxx.h          public C and C++ headers (internal
 #                                           headers stay in the source tree)
 #   lib/libzrv.a, lib/libevalexpr.a         static libraries
-#   lib/libzrvfloat.so.MAJOR                the float family as a shared library,
-#                                           when that target is built
-#   bin/evalnum, bin/evalcheck              the programs, when built
+#   lib/libzrvfloat.so.MAJOR                the float family as a shared library
+#                                           (soname libzrvfloat.so.MAJOR)
+#   bin/evalnum, bin/evalcheck              the programs
 #   lib/pkgconfig/zrv.pc                    pkg-config: cflags and libs of libzrv
 #   lib/cmake/Zorvan/                       find_package(Zorvan): imported targets
 #                                           Zorvan::zrv, Zorvan::evalexpr and
@@ -36,37 +36,17 @@ endif()
 set(ZRV_CMAKE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Zorvan)
 
 # Headers: the public ones only.
-set(zrv_public_headers ${CMAKE_SOURCE_DIR}/zrv.h)
-if(EXISTS ${CMAKE_SOURCE_DIR}/zrvxx.h)
-  list(APPEND zrv_public_headers ${CMAKE_SOURCE_DIR}/zrvxx.h)
-endif()
-install(FILES ${zrv_public_headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/zrv.h ${CMAKE_SOURCE_DIR}/zrvxx.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
-# Libraries, exported for the CMake package.
-set(zrv_exported_targets zrv)
-if(TARGET evalexpr)
-  list(APPEND zrv_exported_targets evalexpr)
-endif()
-if(TARGET zrvfloat)
-  # A shared library carries its major version in its soname.
-  get_target_property(zrvfloat_soversion zrvfloat SOVERSION)
-  if(NOT zrvfloat_soversion)
-    set_target_properties(zrvfloat PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
-  endif()
-  list(APPEND zrv_exported_targets zrvfloat)
-endif()
-install(TARGETS ${zrv_exported_targets} EXPORT ZorvanTargets
+# Libraries, exported for the CMake package.  libzrvfloat carries its major
+# version in its soname (VERSION and SOVERSION are set where it is defined).
+install(TARGETS zrv evalexpr zrvfloat EXPORT ZorvanTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
 # Programs.
-foreach(program evalnum evalcheck)
-  if(TARGET ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  endif()
-endforeach()
+install(TARGETS evalnum evalcheck RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # CMake package.
 install(EXPORT ZorvanTargets NAMESPACE Zorvan:: DESTINATION ${ZRV_CMAKE_PACKAGE_DIR})

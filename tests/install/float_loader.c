@@ -1,9 +1,11 @@
 /* Links the static libzrv whole and exports its symbols (-rdynamic), then
-   loads the installed libzrvfloat.so, which takes the kernel and support
-   symbols from this program, and computes sqrt(2) through it. */
+   loads the shared float library named by argv[1] (its soname, found on the
+   library path), which takes the kernel and support symbols from this
+   program, computes sqrt(2) through it and prints the file it came from. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <zrv.h>
 
@@ -38,6 +40,9 @@ int main(int argc, char **argv) {
   sqrt_ui(r, 2);
   printf("sqrt(2) = %.12f\n", get_d(r));
   clear(r);
+  char *file = realpath(info.dli_fname, NULL);
+  printf("loaded %s\n", file ? file : info.dli_fname);
+  free(file);
   dlclose(lib);
   return 0;
 }
