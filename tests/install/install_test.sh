@@ -83,7 +83,7 @@ expect_output "C++ consumer" "$(cat "$here/cxx_consumer/expected.txt")" "$("${ru
 expect_output "evalnum" '"gcd(a,b)*3" base 0: result 33' "$("${run[@]}" "$prefix/bin/evalnum" 'gcd(a,b)*3')"
 expect_output "evalcheck" "" "$("${run[@]}" "$prefix/bin/evalcheck")"
 rows=$("${run[@]}" "$prefix/bin/evalcheck" -v)
-for row in 'mpz_expr "gcd(4,6)"' 'mpq_expr "num(5/9)"' 'mpf_expr "sqrt(2)"'; do
+for row in 'mpz_expr "gcd(4,6)"' 'mpq_expr "num(5/9)"' 'mpf_expr "sqrt ( 49 )"'; do
   grep -qxF "$row" <<<"$rows" || fail "evalcheck -v does not list the row $row"
 done
 
