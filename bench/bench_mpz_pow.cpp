@@ -7,9 +7,13 @@
 //                       decimal digits
 //   BM_sqrt/digits      mpz_sqrt of a number of 10^3 .. 10^6 digits
 //   BM_root3/digits     mpz_root(., ., 3) of the same numbers
-//   BM_perfpow/digits   mpz_perfect_power_p of a random odd non-power
-//                       (the common case: no small factor, every candidate
-//                       exponent rejected by the low-limb comparisons)
+//   BM_perfpow/digits   mpz_perfect_power_p of an odd non-power with no
+//                       prime factor below 8000, as a product of two large
+//                       primes looks to the test: the whole trial division,
+//                       the exponent screens and the 2-adic roots run
+//   BM_perfpow_random/digits  the same on uniformly random numbers of that
+//                       size (the common case), 64 of them in turn: almost
+//                       all have a small prime factor to the first power
 //
 // A decimal digit is log2(10) bits; d digits are ceil(d log2(10) / 64)
 // limbs.  Operands come from fixed seeds.
@@ -20,6 +24,7 @@
 
 #include <cmath>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -102,6 +107,15 @@ void BM_perfpow(benchmark::State &state) {
   for (auto _ : state) benchmark::DoNotOptimize(mpz_perfect_power_p(u));
 }
 
+void BM_perfpow_random(benchmark::State &state) {
+  std::mt19937_64 g(75);
+  const mp_size_t n = limbs_for_digits(state.range(0));
+  std::vector<Int> us(64);
+  for (Int &u : us) random_int(u, n, 1, g);
+  size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(mpz_perfect_power_p(us[i++ % us.size()]));
+}
+
 }  // namespace
 
 BENCHMARK(BM_powm)->Arg(1024)->Arg(2048)->Arg(4096)->Unit(benchmark::kMicrosecond);
@@ -110,3 +124,4 @@ BENCHMARK(BM_pow_ui)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(ben
 BENCHMARK(BM_sqrt)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_root3)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_perfpow)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_perfpow_random)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);

@@ -29,7 +29,8 @@ using perfpow_exponent_set = std::bitset<PERFPOW_FILTER_EXPONENTS>;
 
 // Screens the prime exponents below min(dmax, PERFPOW_FILTER_EXPONENTS)
 // for the odd number {a, n} (mpn/root_perfpow_filter.cpp): on return, bit
-// p is set only if {a, n} is not a p-th power.
+// p is set only if {a, n} is not a p-th power.  Bits already set on entry
+// stay set and their exponents are not tested again.
 void perfect_power_exponent_filter(mp_srcptr a, mp_size_t n, limb dmax, perfpow_exponent_set &excluded);
 
 }  // namespace zrv

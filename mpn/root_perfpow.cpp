@@ -18,7 +18,10 @@
 //    gcd(g, e): every exponent k must divide g, so g = 1 ends the test,
 //    and when nothing remains N is a power unless it is negative with g a
 //    power of two (no odd k > 1 divides g).  The remainder of the same
-//    group is then recomputed for the quotient and the scan goes on.
+//    group is then recomputed for the quotient and the scan goes on.  A
+//    prime that divides only once (one remainder modulo p^2) ends the
+//    test before any division: on a random number that is the usual way
+//    out.  The remainders are taken four groups to a pass.
 //
 // 3. What remains has no prime factor up to the last prime tried, so its
 //    k-th root exceeds that prime p_t and k <= nb / log2 p_t for a number of
@@ -47,10 +50,14 @@
 //    rejected at once.  On a random number this ends almost every
 //    exponent after the 2-adic root, and no power is ever rejected.
 //
-// 6. Before the roots, when every prime below dmax is to be tried, a
-//    power-residue screen (mpn/root_perfpow_filter.cpp) rules out almost
-//    every exponent below PERFPOW_FILTER_EXPONENTS, the ones whose 2-adic
-//    roots are long; and y is computed lazily, on the limbs that the first
+// 6. Before the roots, when every prime below dmax is to be tried, the
+//    exponents below PERFPOW_FILTER_EXPONENTS, whose 2-adic roots are
+//    long, are screened by power residues: first modulo the trial primes,
+//    whose residues the trial division left behind (free), then for the
+//    few exponents left by mpn/root_perfpow_filter.cpp (whole remainders).
+//    Exponents whose root has at most FLOAT_ROOT_BITS bits are screened
+//    from the top: 2^(log2(a)/p) in floating point must be next to an
+//    integer.  And y is computed lazily, on the limbs that the first
 //    exponent to get through needs (the exponents grow, so the later ones
 //    need fewer).
 
@@ -76,6 +83,7 @@ struct TrialPrime {
   limb p;
   limb inverse;  // p^-1 mod 2^64
   limb limit;    // floor((2^64 - 1)/p)
+  limb recip;    // floor(2^64 / p) + 1: x mod p for x < 2^32 by two products
 };
 
 struct TrialGroup {
@@ -108,7 +116,7 @@ constexpr limb limb_inverse_of(limb p) {
 constexpr std::array<TrialPrime, TRIAL_PRIMES> make_trial_primes() {
   const auto ps = first_odd_primes();
   std::array<TrialPrime, TRIAL_PRIMES> out{};
-  for (int i = 0; i < TRIAL_PRIMES; ++i) out[i] = {ps[i], limb_inverse_of(ps[i]), ~limb(0) / ps[i]};
+  for (int i = 0; i < TRIAL_PRIMES; ++i) out[i] = {ps[i], limb_inverse_of(ps[i]), ~limb(0) / ps[i], ~limb(0) / ps[i] + 1};
   return out;
 }
 
@@ -160,6 +168,106 @@ static_assert([] {
 }());
 static_assert(TRIAL[0].p == 3 && TRIAL[99].p == 547 && TRIAL[499].p == 3581 && TRIAL[999].p == 7927);
 
+// The group of every trial prime.
+constexpr std::array<uint8_t, TRIAL_PRIMES> GROUP_OF = [] {
+  static_assert(TRIAL_GROUPS <= 256);
+  std::array<uint8_t, TRIAL_PRIMES> out{};
+  for (int g = 0; g < TRIAL_GROUPS; ++g)
+    for (uint32_t k = 0; k < (GROUPS[g].first_count & 0xff); ++k)
+      out[(GROUPS[g].first_count >> 8) + k] = static_cast<uint8_t>(g);
+  return out;
+}();
+
+// Remainders of {w, wn} by the products of groups [first, first + count),
+// count <= 4, in one pass.
+void group_remainders(mp_srcptr w, mp_size_t wn, int first, int count, limb *out) {
+  const FoldPre<5> *pre[4];
+  for (int k = 0; k < count; ++k) pre[k] = &GROUPS[first + k].fold;
+  switch (count) {
+    case 1: mod_1_fold4_many<1>(w, wn, pre, out); break;
+    case 2: mod_1_fold4_many<2>(w, wn, pre, out); break;
+    case 3: mod_1_fold4_many<3>(w, wn, pre, out); break;
+    default: mod_1_fold4_many<4>(w, wn, pre, out); break;
+  }
+}
+
+// ------------------------------------- exponent screen by the trial primes
+//
+// When the trial division finds nothing, the remainders of the number by
+// every group of trial primes are at hand, and with them its residue
+// modulo every trial prime q.  A p-th power has a^((q-1)/p) = 1 (mod q)
+// for each q = 1 (mod p) that does not divide it, so those residues rule
+// out most small exponents for free, before the power-residue screen of
+// mpn/root_perfpow_filter.cpp takes whole remainders for the ones left.
+// Each exponent gets the first few trial primes of its residue class; a
+// random number fails the first one with probability 1 - 1/p.
+
+constexpr int SCREEN_PRIMES_PER_EXPONENT = 6;
+
+struct ExponentScreen {
+  uint16_t p;
+  uint8_t count;
+  uint16_t trial[SCREEN_PRIMES_PER_EXPONENT];  // indices into TRIAL, ascending
+};
+
+constexpr int count_screen_exponents() {
+  int c = 0;
+  for (unsigned p = 2; p < PERFPOW_FILTER_EXPONENTS; ++p) {
+    bool prime = true;
+    for (unsigned d = 2; d * d <= p; ++d) prime = prime && p % d != 0;
+    c += prime;
+  }
+  return c;
+}
+
+constexpr int SCREEN_EXPONENTS = count_screen_exponents();
+
+constexpr std::array<ExponentScreen, SCREEN_EXPONENTS> SCREEN = [] {
+  std::array<ExponentScreen, SCREEN_EXPONENTS> out{};
+  int c = 0;
+  for (unsigned p = 2; p < PERFPOW_FILTER_EXPONENTS; ++p) {
+    bool prime = true;
+    for (unsigned d = 2; d * d <= p; ++d) prime = prime && p % d != 0;
+    if (!prime) continue;
+    ExponentScreen e{static_cast<uint16_t>(p), 0, {}};
+    for (int j = 0; j < TRIAL_PRIMES && e.count < SCREEN_PRIMES_PER_EXPONENT; ++j)
+      if ((TRIAL[j].p - 1) % p == 0) e.trial[e.count++] = static_cast<uint16_t>(j);
+    out[c++] = e;
+  }
+  return out;
+}();
+
+// x mod q for x < 2^32, q a trial prime.
+inline limb mod_trial(limb x, const TrialPrime &q) { return limb((u128(q.recip * x) * q.p) >> 64); }
+
+// b^e mod q for b < q.
+limb pow_mod_trial(limb b, limb e, const TrialPrime &q) {
+  limb r = 1;
+  for (; e != 0; e >>= 1) {
+    if (e & 1) r = mod_trial(r * b, q);
+    b = mod_trial(b * b, q);
+  }
+  return r;
+}
+
+// Sets bit p of `excluded` for the prime exponents p < min(dmax,
+// PERFPOW_FILTER_EXPONENTS) that the residues modulo the first `primes`
+// trial primes rule out; rem holds the number's remainder by every group
+// of those primes.
+void screen_by_trial_residues(const limb *rem, int primes, limb dmax, perfpow_exponent_set &excluded) {
+  for (const ExponentScreen &e : SCREEN) {
+    if (e.p >= dmax) break;
+    for (int k = 0; k < e.count && e.trial[k] < primes; ++k) {
+      const TrialPrime &q = TRIAL[e.trial[k]];
+      const limb r = rem[GROUP_OF[e.trial[k]]] % q.p;
+      if (r != 0 && pow_mod_trial(r, (q.p - 1) / e.p, q) != 1) {
+        excluded[e.p] = true;
+        break;
+      }
+    }
+  }
+}
+
 // Primes tried and the exponent-bound factors (1/log2 of the last prime
 // tried) by size class.
 constexpr int CLASS_PRIMES[3] = {100, 500, 1000};
@@ -210,10 +318,79 @@ bool root_magnitude_fits(mp_srcptr a, mp_size_t n, mp_srcptr x, mp_size_t xn, li
   return std::fabs(diff) <= (kd + 1) * 0x1p-40;
 }
 
+// Roots of at most this many bits are screened from the top before any
+// 2-adic arithmetic (see root_near_integer).
+constexpr mp_bitcnt_t FLOAT_ROOT_BITS = 40;
+
+// False only when a = x^p is impossible for an integer x below
+// 2^FLOAT_ROOT_BITS: with log2 a = whole + frac (la), x would be
+// 2^(whole/p + frac/p), and y = 2^(q + (r + frac)/p), q = floor(whole/p),
+// r = whole mod p, has a relative error below 2^-50 (the logarithm's
+// 2^-51, the quotients' and exp2's roundings), so an absolute one below
+// 2^-10.  A y farther than 2^-6 from every integer is no root.
+bool root_near_integer(const log2_parts &la, limb p) {
+  const double f = static_cast<double>(la.whole % p) / static_cast<double>(p) + la.frac / static_cast<double>(p);
+  const double y = std::ldexp(std::exp2(f), static_cast<int>(la.whole / p));
+  return std::fabs(y - std::nearbyint(y)) <= 0x1p-6;
+}
+
 // The candidate x (xn limbs, normalized) as a k-th root of a: the magnitude
 // test first, then the exact check.
 int candidate_is_root(mp_srcptr a, mp_size_t n, mp_bitcnt_t nb, mp_srcptr x, mp_size_t xn, limb k) {
   return root_magnitude_fits(a, n, x, xn, k) && mpn_pow_equals(a, n, nb, x, xn, k);
+}
+
+// The exponent search of mpn_perfect_power_search; trial_rem, when not
+// null, holds the remainders of {a, n} by the products of the groups of
+// the first trial_primes trial primes (none of which divides a).
+int perfect_power_search_with(mp_srcptr a, mp_size_t n, limb dmax, limb g, mp_bitcnt_t nb, int negative,
+                              const limb *trial_rem, int trial_primes) {
+  ZRV_ASSERT(n >= 1 && (a[0] & 1) && a[n - 1] != 0);
+  TmpScope tmp;
+  // y = a^-1 mod 2^f.  The exponent p reads y on the limbs of its root's
+  // precision (all yn for p = 2, ceil((1 + (nb - 1)/p) / 64) for odd p),
+  // and the exponents come in increasing order, so y is computed when the
+  // first exponent that gets past the screen needs it, on just its limbs:
+  // when the screen removes every small exponent, the inverse is a few
+  // limbs long instead of half the number.  A shorter inverse is the
+  // longer one's low part, so every root is the same.
+  const mp_bitcnt_t f = (nb + 3) / 2;
+  const mp_size_t yn = static_cast<mp_size_t>((f + 63) / 64);
+  mp_ptr y = ZRV_TMP_LIMBS(tmp, yn);
+  mp_size_t y_ready = 0;
+  auto need_inverse = [&](limb p) {
+    const mp_size_t want =
+        p == 2 ? yn : std::min(yn, static_cast<mp_size_t>((1 + (nb - 1) / p + 63) / 64));
+    if (want <= y_ready) return;
+    TmpScope inv;
+    mpn_inverse_mod_bpow(y, a, want, ZRV_TMP_LIMBS(inv, mpn_inverse_mod_bpow_scratch(want)));
+    if (want == yn && f % 64 != 0) y[yn - 1] &= (limb(1) << (f % 64)) - 1;
+    y_ready = want;
+  };
+
+  const log2_parts la = approx_log2(a, n);
+  zrv_prime_sieve ps;
+  __zrv_prime_sieve_init(&ps);
+  limb p = __zrv_prime_sieve_next(&ps);
+  if (negative) p = __zrv_prime_sieve_next(&ps);  // even exponents cannot give a negative number
+  const limb stop = g > 0 ? std::min(dmax, g + 1) : dmax;
+  // With every prime below dmax to try, the power-residue screen removes
+  // most small exponents before their (costly) roots; with g > 0 only its
+  // few prime factors are tried and the screen would not pay.
+  perfpow_exponent_set excluded;
+  const bool screened = g == 0 && n >= PERFPOW_FILTER_MIN;
+  if (screened) {
+    if (trial_rem != nullptr) screen_by_trial_residues(trial_rem, trial_primes, stop, excluded);
+    perfect_power_exponent_filter(a, n, stop, excluded);
+  }
+  for (; p < stop; p = __zrv_prime_sieve_next(&ps)) {
+    if (g > 0 && g % p != 0) continue;
+    if (screened && p < PERFPOW_FILTER_EXPONENTS && excluded[p]) continue;
+    if (1 + (nb - 1) / p <= FLOAT_ROOT_BITS && !root_near_integer(la, p)) continue;
+    need_inverse(p);
+    if (mpn_is_kth_power(a, n, nb, y, p)) return 1;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -288,47 +465,7 @@ int __zrvn_is_kth_power(mp_srcptr a, mp_size_t n, mp_bitcnt_t nb, mp_srcptr y, m
 
 int __zrvn_perfect_power_search(mp_srcptr a, mp_size_t n, mp_limb_t dmax, mp_limb_t g, mp_bitcnt_t nb,
                                 int negative) noexcept {
-  ZRV_ASSERT(n >= 1 && (a[0] & 1) && a[n - 1] != 0);
-  TmpScope tmp;
-  // y = a^-1 mod 2^f.  The exponent p reads y on the limbs of its root's
-  // precision (all yn for p = 2, ceil((1 + (nb - 1)/p) / 64) for odd p),
-  // and the exponents come in increasing order, so y is computed when the
-  // first exponent that gets past the screen needs it, on just its limbs:
-  // when the screen removes every small exponent, the inverse is a few
-  // limbs long instead of half the number.  A shorter inverse is the
-  // longer one's low part, so every root is the same.
-  const mp_bitcnt_t f = (nb + 3) / 2;
-  const mp_size_t yn = static_cast<mp_size_t>((f + 63) / 64);
-  mp_ptr y = ZRV_TMP_LIMBS(tmp, yn);
-  mp_size_t y_ready = 0;
-  auto need_inverse = [&](limb p) {
-    const mp_size_t want =
-        p == 2 ? yn : std::min(yn, static_cast<mp_size_t>((1 + (nb - 1) / p + 63) / 64));
-    if (want <= y_ready) return;
-    TmpScope inv;
-    mpn_inverse_mod_bpow(y, a, want, ZRV_TMP_LIMBS(inv, mpn_inverse_mod_bpow_scratch(want)));
-    if (want == yn && f % 64 != 0) y[yn - 1] &= (limb(1) << (f % 64)) - 1;
-    y_ready = want;
-  };
-
-  zrv_prime_sieve ps;
-  __zrv_prime_sieve_init(&ps);
-  limb p = __zrv_prime_sieve_next(&ps);
-  if (negative) p = __zrv_prime_sieve_next(&ps);  // even exponents cannot give a negative number
-  const limb stop = g > 0 ? std::min(dmax, g + 1) : dmax;
-  // With every prime below dmax to try, the power-residue screen removes
-  // most small exponents before their (costly) roots; with g > 0 only its
-  // few prime factors are tried and the screen would not pay.
-  perfpow_exponent_set excluded;
-  const bool screened = g == 0 && n >= PERFPOW_FILTER_MIN;
-  if (screened) perfect_power_exponent_filter(a, n, stop, excluded);
-  for (; p < stop; p = __zrv_prime_sieve_next(&ps)) {
-    if (g > 0 && g % p != 0) continue;
-    if (screened && p < PERFPOW_FILTER_EXPONENTS && excluded[p]) continue;
-    need_inverse(p);
-    if (mpn_is_kth_power(a, n, nb, y, p)) return 1;
-  }
-  return 0;
+  return perfect_power_search_with(a, n, dmax, g, nb, negative, nullptr, 0);
 }
 
 int __zrvn_is_perfect_power(mp_srcptr a, mp_size_t n) noexcept {
@@ -356,29 +493,44 @@ int __zrvn_is_perfect_power(mp_srcptr a, mp_size_t n) noexcept {
   }
   limb g = twos;
 
-  // 2. Trial division by groups of small primes.
+  // 2. Trial division by groups of small primes.  The remainders by the
+  //    group products are taken four groups to a pass (the first group,
+  //    which ends the test on most numbers, alone); rem[0..valid) belong
+  //    to the current w.  A prime found to divide w only once makes g = 1,
+  //    so one remainder modulo p^2 settles the common case before any
+  //    division.
   const int cls = (wn > 20) + (wn > 100);
   const int primes = CLASS_PRIMES[cls];
-  for (int gi = 0; gi < TRIAL_GROUPS && static_cast<int>(GROUPS[gi].first_count >> 8) < primes; ++gi) {
+  int groups = 0;
+  while (groups < TRIAL_GROUPS && static_cast<int>(GROUPS[groups].first_count >> 8) < primes) ++groups;
+  limb rem[TRIAL_GROUPS];
+  int valid = 0;
+  for (int gi = 0; gi < groups; ++gi) {
     const TrialGroup &group = GROUPS[gi];
+    if (gi >= valid) {
+      const int count = gi == 0 ? 1 : std::min(4, groups - gi);
+      group_remainders(w, wn, gi, count, rem + gi);
+      valid = gi + count;
+    }
     const int first = static_cast<int>(group.first_count >> 8);
     const int last = std::min(first + static_cast<int>(group.first_count & 0xff), primes);
-    limb r = mod_1_fold4(w, wn, group.fold);
     for (int j = first; j < last; ++j) {
       const TrialPrime &tp = TRIAL[j];
-      if (r * tp.inverse > tp.limit) continue;
+      if (rem[gi] * tp.inverse > tp.limit) continue;
+      if (mpn_mod_1(w, wn, tp.p * tp.p) != 0) return 0;  // multiplicity 1
       const limb e = mpn_remove_factor(w, &wn, w, wn, tp.p, ~mp_bitcnt_t(0));
       g = g == 0 ? e : mpn_gcd_1(&g, 1, e);
       if (g == 1) return 0;
       if (wn == 1 && w[0] == 1) return power_with_exponents(g, negative);
-      r = mod_1_fold4(w, wn, group.fold);
+      rem[gi] = mod_1_fold4(w, wn, group.fold);
+      valid = gi + 1;
     }
   }
 
   // 3. Prime exponents below the bound.
   const mp_bitcnt_t nb = bit_length(w, wn);
   const limb dmax = static_cast<limb>(static_cast<double>(nb) * CLASS_FACTOR[cls] + 1e-9) + 1;
-  return mpn_perfect_power_search(w, wn, dmax, g, nb, negative);
+  return perfect_power_search_with(w, wn, dmax, g, nb, negative, g == 0 ? rem : nullptr, primes);
 }
 
 }  // extern "C"

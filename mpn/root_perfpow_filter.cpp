@@ -18,7 +18,9 @@
 //  - the moduli are packed four to a limb in the order of the exponents
 //    that chose them, so the exponents below the search's bound need only
 //    a prefix of them; one mpn_mod_1 of a by each packed product gives four
-//    residues, and the small powers reduce by a stored reciprocal.
+//    residues, taken only when a test of a still open exponent needs one
+//    (the caller may have excluded most exponents already), and the small
+//    powers reduce by a stored reciprocal.
 //
 // Everything but the residues and the small powers is a table built at
 // compile time.  An exponent that fails one test is excluded; a modulus
@@ -160,7 +162,6 @@ uint32_t pow_mod_small(uint32_t b, uint32_t e, size_t qi) {
 namespace zrv {
 
 void perfect_power_exponent_filter(mp_srcptr a, mp_size_t n, limb dmax, perfpow_exponent_set &excluded) {
-  excluded.reset();
   // The exponents below min(dmax, the limit) and the prefix of moduli they
   // chose.
   const limb bound = std::min<limb>(dmax, PERFPOW_FILTER_EXPONENTS);
@@ -168,14 +169,20 @@ void perfect_power_exponent_filter(mp_srcptr a, mp_size_t n, limb dmax, perfpow_
   while (e < NEXPONENTS && EXPONENTS[e] < bound) ++e;
   if (e == 0) return;
   const size_t nmoduli = SELECTION.end[e - 1];
+  // The residues of a group of four moduli come from one remainder of the
+  // whole number, taken only when a test of a still open exponent needs
+  // one of them: exponents that are already excluded cost nothing.
   std::array<uint32_t, NMODULI> residue;
-  for (size_t g = 0; 4 * g < nmoduli; ++g) {
-    const limb r = mpn_mod_1(a, n, GROUPS[g]);
-    for (size_t j = 4 * g; j < 4 * g + 4 && j < NMODULI; ++j) residue[j] = static_cast<uint32_t>(r % MODULI[j]);
-  }
+  std::array<bool, NGROUPS> have{};
   for (const residue_test &t : TESTS) {
     if (t.qi >= nmoduli) break;  // the tests are in the order of the moduli
     if (t.p >= bound || excluded[t.p]) continue;
+    const size_t g = t.qi / 4;
+    if (!have[g]) {
+      const limb r = mpn_mod_1(a, n, GROUPS[g]);
+      for (size_t j = 4 * g; j < 4 * g + 4 && j < NMODULI; ++j) residue[j] = static_cast<uint32_t>(r % MODULI[j]);
+      have[g] = true;
+    }
     const uint32_t r = residue[t.qi];
     if (r != 0 && pow_mod_small(r, (MODULI[t.qi] - 1) / t.p, t.qi) != 1) excluded[t.p] = true;
   }

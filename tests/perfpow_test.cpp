@@ -420,6 +420,79 @@ TEST(PerfectPower, ResidueScreenKeepsTrueExponents) {
     }
 }
 
+// The trial division takes the remainders of several groups of primes in
+// one pass and, after removing a factor, must retake those of the groups
+// still ahead; a prime dividing only once ends the test early.  Products
+// of prime powers spread over neighbouring groups (the first few primes,
+// some in one batch, some in the next), with every multiplicity pattern
+// that makes the exponents' gcd 1, 2, 3 or 6, times a cofactor that is 1,
+// a cube or a square of a number with no small factor, against the
+// reference.
+TEST(PerfectPower, TrialFactorsAcrossGroupBatches) {
+  std::mt19937_64 rng(67);
+  const unsigned long primes[] = {3, 43, 47, 53, 59, 61, 67, 71, 101, 157, 211, 263, 541, 547, 557, 3581, 7927};
+  Z a, f, c, x;
+  // x: about 150 bits, no prime factor below 8000.
+  mpz_set_ui(x, 1);
+  mpz_mul_2exp(x, x, 150);
+  mpz_add_ui(x, x, 1);
+  for (bool small = true; small;) {
+    small = false;
+    for (unsigned long d = 3; d < 8000 && !small; d += 2) small = mpz_divisible_ui_p(x, d);
+    if (small) mpz_add_ui(x, x, 2);
+  }
+  for (int round = 0; round < 120; ++round) {
+    const unsigned long k = (round % 4 == 0) ? 6 : (round % 4 == 1 ? 2 : 3);
+    mpz_set_ui(a, 1);
+    const int nf = 1 + static_cast<int>(rng() % 4);
+    for (int i = 0; i < nf; ++i) {
+      mpz_set_ui(f, primes[rng() % std::size(primes)]);
+      mpz_pow_ui(f, f, k * (1 + rng() % 3));
+      mpz_mul(a, a, f);
+    }
+    if (round % 5 == 1) mpz_mul_ui(a, a, primes[rng() % std::size(primes)]);  // one prime to the first power
+    if (round % 5 == 2) {                                                       // or to the square
+      const unsigned long q = primes[rng() % std::size(primes)];
+      mpz_mul_ui(a, a, q * q);
+    }
+    switch (round % 3) {
+      case 0: break;
+      case 1: mpz_pow_ui(c, x, 3), mpz_mul(a, a, c); break;
+      default: mpz_pow_ui(c, x, 2), mpz_mul(a, a, c); break;
+    }
+    if (round & 8) mpz_neg(a, a);
+    expect_perfect_power(a, "trial factors");
+  }
+}
+
+// Exponents below the residue screen's limit, each through the whole test
+// on x^p and x^p + 2 with a root free of small factors: the screen by the
+// trial primes' residues and the remainders it leaves to the power-residue
+// screen must keep every true exponent.
+TEST(PerfectPower, EveryScreenedExponentKeepsItsPowers) {
+  using zrv::PERFPOW_FILTER_EXPONENTS;
+  Z x, a;
+  for (unsigned long p = 2; p < PERFPOW_FILTER_EXPONENTS; ++p) {
+    bool prime = true;
+    for (unsigned long d = 2; d * d <= p; ++d) prime = prime && p % d != 0;
+    if (!prime) continue;
+    // At least PERFPOW_FILTER_MIN + 1 limbs in x^p.
+    const unsigned long root_bits = std::max<unsigned long>(66, (PERFPOW_FILTER_MIN + 1) * 64 / p + 1);
+    mpz_set_ui(x, 1);
+    mpz_mul_2exp(x, x, root_bits - 1);
+    mpz_add_ui(x, x, 2 * p + 1);
+    for (bool small = true; small;) {
+      small = false;
+      for (unsigned long d = 3; d < 8000 && !small; d += 2) small = mpz_divisible_ui_p(x, d);
+      if (small) mpz_add_ui(x, x, 2);
+    }
+    mpz_pow_ui(a, x, p);
+    EXPECT_EQ(mpz_perfect_power_p(a), 1) << "p=" << p;
+    mpz_add_ui(a, a, 2);
+    EXPECT_EQ(mpz_perfect_power_p(a), 0) << "p=" << p << " +2";
+  }
+}
+
 TEST(PerfectPower, PowersOfTwoAndTheirOddMultiples) {
   Z a, nine("9");
   for (unsigned long t = 1; t < 200; t += (t < 70 ? 1 : 7)) {
