@@ -362,6 +362,36 @@ TEST(PerfectPower, RootsAtTheEdgesOfTheLogarithmFraction) {
     }
 }
 
+// Roots of at most 40 bits are screened by 2^(log2(a)/p) in floating
+// point.  Roots next to a power of two (fraction of log2 x near 0 or 1),
+// at 40 bits (the largest screened) and 41 (the first that is not), with
+// exponents below and above the residue screen's limit: every power is
+// found and its neighbour x^p + 2 is not.
+TEST(PerfectPower, SmallRootsOfLargeExponents) {
+  auto coprime_to_small_primes = [](mpz_srcptr v) {
+    for (unsigned long d = 3; d < 8000; d += 2)
+      if (mpz_divisible_ui_p(v, d)) return false;
+    return true;
+  };
+  Z x, a;
+  for (unsigned long bits : {14ul, 27ul, 40ul, 41ul})
+    for (int side : {-1, +1}) {
+      mpz_set_ui(x, 1);
+      mpz_mul_2exp(x, x, side < 0 ? bits : bits - 1);
+      side < 0 ? mpz_sub_ui(x, x, 1) : mpz_add_ui(x, x, 1);
+      while (!coprime_to_small_primes(x)) side < 0 ? mpz_sub_ui(x, x, 2) : mpz_add_ui(x, x, 2);
+      for (unsigned long p : {101ul, 997ul, 1009ul, 3001ul}) {
+        mpz_pow_ui(a, x, p);
+        EXPECT_EQ(mpz_perfect_power_p(a), 1) << bits << " " << side << " p=" << p;
+        mpz_neg(a, a);
+        EXPECT_EQ(mpz_perfect_power_p(a), 1) << bits << " " << side << " -p=" << p;
+        mpz_neg(a, a);
+        mpz_add_ui(a, a, 2);
+        EXPECT_EQ(mpz_perfect_power_p(a), 0) << bits << " " << side << " p=" << p << " +2";
+      }
+    }
+}
+
 // The power-residue screen of the exponent search: it never removes the
 // exponent of a true power, for every prime exponent it covers, also when
 // the root is divisible by some of its moduli (a residue 0 tells nothing),
