@@ -4,6 +4,9 @@
 //   BM_fft_square/n      square through the FFT
 //   BM_toom8_product/n   the same product by the 8-way Toom product
 //   BM_fft_mul_mod/pl/k  one product modulo B^pl + 1 at depth k (tuning)
+//   BM_mul_vs_sqr/n      mpn_mul n x n and mpn_sqr n timed in turn in every
+//                        iteration; the counter "ratio" is product time over
+//                        square time, both from the same run
 //
 // Sizes run from 3000 to 10^6 limbs.  ZRV_BENCH_HUGE=1 adds 10^7 limbs
 // (about 1 GB of working space); ZRV_FFT_TUNE=1 registers the depth sweep
@@ -15,6 +18,8 @@
 #include "bench/bench_util.h"
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 namespace {
 
@@ -60,6 +65,38 @@ void BM_fft_mul_mod(benchmark::State &state) {
   }
 }
 
+// The product and the square alternate inside one iteration (and swap
+// their order every iteration), so load from other processes falls on both
+// alike and their ratio holds even when the absolute times drift.
+void BM_mul_vs_sqr(benchmark::State &state) {
+  using clock = std::chrono::steady_clock;
+  const mp_size_t n = state.range(0);
+  Vec a = random_limbs(n, 1), b = random_limbs(n, 2), r(static_cast<size_t>(2 * n));
+  double tmul = 0, tsqr = 0;
+  bool mul_first = true;
+  for (auto _ : state) {
+    double both = 0;
+    for (int step = 0; step < 2; ++step) {
+      const bool mul = (step == 0) == mul_first;
+      const auto t0 = clock::now();
+      if (mul)
+        mpn_mul(r.data(), a.data(), n, b.data(), n);
+      else
+        mpn_sqr(r.data(), a.data(), n);
+      benchmark::DoNotOptimize(r.data());
+      const double t = std::chrono::duration<double>(clock::now() - t0).count();
+      (mul ? tmul : tsqr) += t;
+      both += t;
+    }
+    state.SetIterationTime(both);
+    mul_first = !mul_first;
+  }
+  const double it = double(state.iterations());
+  state.counters["mul_ms"] = 1e3 * tmul / it;
+  state.counters["sqr_ms"] = 1e3 * tsqr / it;
+  state.counters["ratio"] = tmul / tsqr;
+}
+
 const mp_size_t kSizes[] = {3000, 3200, 4000, 6000, 10000, 20000, 30000, 50000, 100000, 200000, 300000, 500000, 1000000};
 
 int register_all() {
@@ -70,6 +107,13 @@ int register_all() {
     if (n <= 300000)
       benchmark::RegisterBenchmark("BM_toom8_product", BM_toom8_product)->Arg(n)->Unit(benchmark::kMillisecond);
   }
+  // 10^4 to 10^6 limbs: the FFT range of both entry points.
+  for (mp_size_t n : {10000, 20000, 50000, 100000, 1000000})
+    benchmark::RegisterBenchmark("BM_mul_vs_sqr", BM_mul_vs_sqr)
+        ->Arg(n)
+        ->UseManualTime()
+        ->MinTime(n >= 1000000 ? 4.0 : 1.0)
+        ->Unit(benchmark::kMillisecond);
   if (env_on("ZRV_BENCH_HUGE")) {
     benchmark::RegisterBenchmark("BM_fft_product", BM_fft_product)->Arg(10000000)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_fft_square", BM_fft_square)->Arg(10000000)->Unit(benchmark::kMillisecond);
