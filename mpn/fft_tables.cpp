@@ -18,6 +18,19 @@
 // which grows slowly with the working set.  End-to-end timings on a shared
 // machine were too noisy to pick depths from directly, but they confirm the
 // model's choices (ZRV_FFT_TUNE=1 bench/bench_fft runs the depth sweep).
+//
+// The x86-64 kernels later made the small pointwise products about twice
+// as fast, which shifts the balance towards more, smaller pieces.  A depth
+// sweep with the kernels in place (every depth within two of the table's,
+// interleaved, minimum CPU time of nine rounds, sizes a factor 1.1 apart)
+// left the square table as it was and moved three product ranges, each one
+// where the old depth paid for a badly padded pointwise ring:
+//   48129..56320 limbs:   10 -> 11 (ring of 64 limbs instead of 112);
+//   194561..228352:       10 -> 12 (128 limbs instead of 384 to 448, a
+//                                   ring that recurses);
+//   258049..277504:       10 -> 11 (288 limbs instead of 512 to 576, which
+//                                   recurse).
+// There the new depths were 8% to 35% faster.
 
 #include "zrv-impl.h"
 #include "mpn/thresholds.h"
@@ -64,9 +77,9 @@ constexpr Row kMulRows[] = {
     {7, 2688},    {8, 2816},    {7, 3072},    {8, 5376},    {9, 5632},    {8, 6912},
     {9, 7680},    {8, 8960},    {9, 9728},    {8, 9984},    {9, 13824},   {10, 15360},
     {9, 19968},   {10, 23552},  {9, 24064},   {11, 30720},  {10, 31744},  {9, 34304},
-    {10, 39936},  {9, 42496},   {10, 56320},  {11, 63488},  {10, 80896},  {11, 96256},
+    {10, 39936},  {9, 42496},   {10, 48128},  {11, 63488},  {10, 80896},  {11, 96256},
     {10, 97280},  {12, 126976}, {11, 129024}, {10, 138240}, {11, 161792}, {10, 179200},
-    {11, 194560}, {10, 228352}, {12, 258048}, {10, 277504}, {11, 358400}, {12, 389120},
+    {11, 194560}, {12, 258048}, {11, 358400}, {12, 389120},
     {11, 456704}, {10, 457728},
     {13, 1LL << 26}, {14, 1LL << 28}, {15, 1LL << 30}, {16, 1LL << 32}, {17, 1LL << 34},
     {18, 1LL << 36}, {19, 1LL << 38}, {20, 1LL << 40}, {21, 1LL << 42}, {22, 1LL << 44},
