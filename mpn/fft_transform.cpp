@@ -1,14 +1,24 @@
 // The forward and inverse transforms of the FFT product (see the essay at
 // the top of mpn/fft_mul.cpp), on K residues modulo 2^(64n) + 1.
 //
-// Both are radix-2 and recursive (depth first, so the working set of the
-// lower levels stays in cache).  Each butterfly is
+// Both are recursive (depth first, so the working set of the lower levels
+// stays in cache).  Each butterfly is
 //   t = y·2^e  (a rotation with a shift, mpn_fermat_mul_2exp),
 //   (x, y) <- (x + t, x - t),
 // the second step in one pass over the limbs (fermat_addsub) instead of an
 // addition and a subtraction: the transforms are memory bound, and this
 // removes a third of their passes.  When e = 0 the twiddle step is skipped
 // and y itself is used.
+//
+// The butterflies are those of a radix-2 transform, but two levels run in
+// one sweep: each step transforms the four quarters of its input (the
+// residues of index 0, 1, 2, 3 mod 4 going forward, the four contiguous
+// quarters going back) and then does the four butterflies of both levels
+// that touch one group of four residues, one group after the other.  Each
+// butterfly sees the same inputs as in the level-by-level order, so the
+// results are identical; but the group is still in cache for its second
+// level, which halves the sweeps over the whole array at the levels whose
+// working set exceeds the cache (the top levels of the large transforms).
 
 #include "zrv-impl.h"
 #include "mpn/fft.h"
@@ -81,46 +91,75 @@ void fft_bitrev_tables(int **l, int *storage, int k) {
   }
 }
 
+// One butterfly (x, y) <- (x + y·2^e, x - y·2^e); tp holds n + 1 limbs.
+inline void butterfly(mp_ptr x, mp_ptr y, mp_bitcnt_t e, mp_size_t n, mp_ptr tp) {
+  if (e == 0) {
+    fermat_addsub(x, y, y, n);
+  } else {
+    mpn_fermat_mul_2exp(tp, y, e, n);
+    fermat_addsub(x, y, tp, n);
+  }
+}
+
 // Forward transform of the K residues Ap[0], Ap[inc], ... in place, with
 // root 2^omega of order K: natural order in, bit-reversed order out
 // (decimation in time).  ll points at the bit-reversal table of level
 // log2(K); tp holds n + 1 limbs.
+//
+// Level by level, the transform of size K is that of the even and of the
+// odd residues (size K/2, root ω^2), then the pairs (2j, 2j + 1) combined
+// with ω^e, e = entry 2j of this level's table.  Each half is in turn two
+// quarters (residues 0 and 2, 1 and 3 mod 4, root ω^4) and its pairs
+// (4i, 4i + 2) and (4i + 1, 4i + 3), combined with ω^(2e'), e' = entry 2i
+// of the table one level down.  So once the four quarters are done, group
+// i needs only its own four residues: two butterflies of the halves, then
+// the pairs (4i, 4i + 1) and (4i + 2, 4i + 3) of the whole, j = 2i and
+// 2i + 1.
 void fft_forward(mp_ptr *Ap, mp_size_t K, int **ll, mp_bitcnt_t omega, mp_size_t n, mp_size_t inc,
                  mp_ptr tp) {
   if (K == 2) {
     fermat_addsub(Ap[0], Ap[inc], Ap[inc], n);
     return;
   }
-  const mp_size_t K2 = K / 2;
-  fft_forward(Ap, K2, ll - 1, 2 * omega, n, 2 * inc, tp);
-  fft_forward(Ap + inc, K2, ll - 1, 2 * omega, n, 2 * inc, tp);
-  // Pair j holds index e = (j reversed in k-1 bits) of both half
-  // transforms; it becomes indices e and e + K/2 of the whole transform:
-  // (E + ω^e·O, E - ω^e·O).  e is entry 2j of this level's table.
-  const int *lk = *ll;
-  fermat_addsub(Ap[0], Ap[inc], Ap[inc], n);  // j = 0: e = 0
-  Ap += 2 * inc;
-  for (mp_size_t j = 1; j < K2; ++j, Ap += 2 * inc) {
-    mpn_fermat_mul_2exp(tp, Ap[inc], mp_bitcnt_t(lk[2 * j]) * omega, n);
-    fermat_addsub(Ap[0], Ap[inc], tp, n);
+  const mp_size_t Q = K / 4;
+  if (Q >= 2) {
+    for (mp_size_t r = 0; r < 4; ++r) fft_forward(Ap + r * inc, Q, ll - 2, 4 * omega, n, 4 * inc, tp);
+  }
+  const int *lk = ll[0], *lh = ll[-1];
+  for (mp_size_t i = 0; i < Q; ++i, Ap += 4 * inc) {
+    const mp_bitcnt_t eh = mp_bitcnt_t(lh[2 * i]) * (2 * omega);
+    butterfly(Ap[0], Ap[2 * inc], eh, n, tp);
+    butterfly(Ap[inc], Ap[3 * inc], eh, n, tp);
+    butterfly(Ap[0], Ap[inc], mp_bitcnt_t(lk[4 * i]) * omega, n, tp);
+    butterfly(Ap[2 * inc], Ap[3 * inc], mp_bitcnt_t(lk[4 * i + 2]) * omega, n, tp);
   }
 }
 
 // Inverse transform, up to the factor K and an index reversal (the root
 // used is ω, not ω^-1): bit-reversed order in, natural order out
 // (decimation in frequency on contiguous halves).  tp holds n + 1 limbs.
+//
+// Level by level: the inverse of each contiguous half (root ω^2), then the
+// pairs (j, K/2 + j) combined with ω^j.  Each half is two quarters and its
+// pairs (j, K/4 + j) with ω^(2j), so after the four quarters, group j
+// (residues j, K/4 + j, K/2 + j, 3K/4 + j, j < K/4) takes the two
+// butterflies of the halves and then the pairs (j, K/2 + j) and
+// (K/4 + j, 3K/4 + j) of the whole, with ω^j and ω^(K/4 + j).
 void fft_inverse(mp_ptr *Ap, mp_size_t K, mp_bitcnt_t omega, mp_size_t n, mp_ptr tp) {
   if (K == 2) {
     fermat_addsub(Ap[0], Ap[1], Ap[1], n);
     return;
   }
-  const mp_size_t K2 = K / 2;
-  fft_inverse(Ap, K2, 2 * omega, n, tp);
-  fft_inverse(Ap + K2, K2, 2 * omega, n, tp);
-  fermat_addsub(Ap[0], Ap[K2], Ap[K2], n);  // j = 0
-  for (mp_size_t j = 1; j < K2; ++j) {
-    mpn_fermat_mul_2exp(tp, Ap[K2 + j], mp_bitcnt_t(j) * omega, n);
-    fermat_addsub(Ap[j], Ap[K2 + j], tp, n);
+  const mp_size_t Q = K / 4;
+  if (Q >= 2) {
+    for (mp_size_t r = 0; r < 4; ++r) fft_inverse(Ap + r * Q, Q, 4 * omega, n, tp);
+  }
+  for (mp_size_t j = 0; j < Q; ++j) {
+    const mp_bitcnt_t eh = mp_bitcnt_t(j) * (2 * omega);
+    butterfly(Ap[j], Ap[Q + j], eh, n, tp);
+    butterfly(Ap[2 * Q + j], Ap[3 * Q + j], eh, n, tp);
+    butterfly(Ap[j], Ap[2 * Q + j], mp_bitcnt_t(j) * omega, n, tp);
+    butterfly(Ap[Q + j], Ap[3 * Q + j], mp_bitcnt_t(Q + j) * omega, n, tp);
   }
 }
 
