@@ -5,8 +5,8 @@
 //   BM_toom8_product/n   the same product by the 8-way Toom product
 //   BM_fft_mul_mod/pl/k  one product modulo B^pl + 1 at depth k (tuning)
 //   BM_mul_vs_sqr/n      mpn_mul n x n and mpn_sqr n timed in turn in every
-//                        iteration; the counter "ratio" is product time over
-//                        square time, both from the same run
+//                        iteration (thread CPU time); the counter "ratio" is
+//                        product time over square time, both from one run
 //
 // Sizes run from 3000 to 10^6 limbs.  ZRV_BENCH_HUGE=1 adds 10^7 limbs
 // (about 1 GB of working space); ZRV_FFT_TUNE=1 registers the depth sweep
@@ -19,7 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <time.h>
 
 namespace {
 
@@ -67,9 +67,15 @@ void BM_fft_mul_mod(benchmark::State &state) {
 
 // The product and the square alternate inside one iteration (and swap
 // their order every iteration), so load from other processes falls on both
-// alike and their ratio holds even when the absolute times drift.
+// alike.  Each is timed in thread CPU time, which leaves out the time the
+// thread waits for a processor; the ratio of the sums is the figure.
+double thread_seconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
 void BM_mul_vs_sqr(benchmark::State &state) {
-  using clock = std::chrono::steady_clock;
   const mp_size_t n = state.range(0);
   Vec a = random_limbs(n, 1), b = random_limbs(n, 2), r(static_cast<size_t>(2 * n));
   double tmul = 0, tsqr = 0;
@@ -78,13 +84,13 @@ void BM_mul_vs_sqr(benchmark::State &state) {
     double both = 0;
     for (int step = 0; step < 2; ++step) {
       const bool mul = (step == 0) == mul_first;
-      const auto t0 = clock::now();
+      const double t0 = thread_seconds();
       if (mul)
         mpn_mul(r.data(), a.data(), n, b.data(), n);
       else
         mpn_sqr(r.data(), a.data(), n);
       benchmark::DoNotOptimize(r.data());
-      const double t = std::chrono::duration<double>(clock::now() - t0).count();
+      const double t = thread_seconds() - t0;
       (mul ? tmul : tsqr) += t;
       both += t;
     }
