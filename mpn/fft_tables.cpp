@@ -30,7 +30,7 @@
 //                                   ring that recurses);
 //   258049..277504:       10 -> 11 (288 limbs instead of 512 to 576, which
 //                                   recurse).
-// There the new depths were 8% to 35% faster.
+// There the new depths were 6% to 35% faster.
 
 #include "zrv-impl.h"
 #include "mpn/thresholds.h"
