@@ -109,6 +109,12 @@ inline constexpr mp_limb_t one_limb = 1;
 
 inline mpz_struct one_record() noexcept { return mpz_struct{0, 1, const_cast<mp_limb_t *>(&one_limb)}; }
 
+/* Makes z the integer 0 owning no storage, the state mpz_init gives: no
+   limbs allocated, the limb pointer at a constant that is only read.  Done
+   inline, as moves and temporaries do it often. */
+inline constexpr mp_limb_t zero_limb = 0;
+inline void init_empty(mpz_ptr z) noexcept { *z = mpz_struct{0, 0, const_cast<mp_limb_t *>(&zero_limb)}; }
+
 [[noreturn]] inline void throw_division_by_zero() { throw std::domain_error("zrv: division by zero"); }
 
 inline void check_text_base(int base, const char *what) {
@@ -163,7 +169,7 @@ inline double limbs_to_double(const mp_limb_t *d, long n) noexcept {
 class Integer {
  public:
   /* 0, owning no storage. */
-  Integer() noexcept { mpz_init(z_); }
+  Integer() noexcept { detail::init_empty(z_); }
   template <builtin_integer T>
   Integer(T v) noexcept {
     if constexpr (std::is_signed_v<T>)
@@ -186,9 +192,13 @@ class Integer {
   /* Takes other's storage; other is left 0, owning nothing. */
   Integer(Integer &&other) noexcept {
     *z_ = *other.z_;
-    mpz_init(other.z_);
+    detail::init_empty(other.z_);
   }
-  ~Integer() { mpz_clear(z_); }
+  /* A value owning no storage (moved from, or never grown) has nothing to
+     release. */
+  ~Integer() {
+    if (z_->_mp_alloc != 0) mpz_clear(z_);
+  }
 
   Integer &operator=(const Integer &other) {
     mpz_set(z_, other.z_);
