@@ -659,6 +659,24 @@ TEST(CxxValue, MovesCopiesAndSelfAssignment) {
   swap(a, b);
   EXPECT_EQ(a, 5);
 
+  // A moved-from (or fresh) value owns no storage and serves as the
+  // destination of operations in place, which must give it storage first.
+  Integer m = big;
+  Integer taken = std::move(m);
+  m >>= 3;
+  m <<= 5;
+  m = -std::move(m);
+  m |= 0;
+  m %= 7;
+  EXPECT_EQ(m, 0);
+  EXPECT_EQ(mpz_get_ui(m.mpz()), 0u);
+  m += taken;
+  m *= m;
+  EXPECT_EQ(m, big * big);
+  Integer fresh;
+  mpz_com(fresh.mpz(), fresh.mpz());
+  EXPECT_EQ(fresh, -1);
+
   // A compound assignment works in the value's own storage: once that has
   // room (a sum asks for one limb above its larger operand), nothing moves.
   Integer c = big;
