@@ -148,6 +148,19 @@ inline size_t float_significant_digits(int base, mp_size_t p) {
 // hold 2 limit + 3 limbs each and must not overlap.  (mpf/str_power.cpp)
 mp_size_t pow_base_truncated(mp_ptr rp, mp_ptr scratch, int b, u128 e, mp_size_t limit, i128 &ignored) noexcept;
 
+// Below this many digits a fraction is converted by products by the
+// largest power of the base in a limb (cutting the fraction as digits
+// come out) rather than split.  In bench_mpf any value from 1500 to 8000
+// gives the same times within the noise; 600 was 5% slower at 10^4 digits.
+constexpr size_t FRACTION_DIGITS_DC_MIN = 4000;
+
+// The first m base-b digits of the fraction {fp, fn} / B^fn (fn >= 0,
+// top limb may be zero), i.e. floor of it times b^m written as exactly m
+// digit values at str, leading zeros included; base 3 to 62, not a power
+// of two.  Returns false, with str undefined, when it cannot prove the
+// digits exact (rare; mpf/str_get_frac.cpp).
+bool fraction_digits(unsigned char *str, int base, mp_srcptr fp, mp_size_t fn, size_t m) noexcept;
+
 }  // namespace zrv
 
 #endif  // ZRV_MPF_FLOAT_H

@@ -8,6 +8,7 @@
 #include "support/counting_alloc.h"
 #include "mpf/float.h"
 #include "support/float.h"
+#include "support/limbs.h"
 
 #include <gtest/gtest.h>
 
@@ -386,6 +387,213 @@ TEST(MpfPowerOfBase, TopLimbAndErrorBound) {
   mpz_clear(exact);
   mpz_clear(kept);
   mpz_clear(bound);
+}
+
+// ------------------------------------------------------------ fraction digits
+
+// The digits of an integer as values (mpz_get_str's characters mapped
+// back), zero-padded to at least len.
+std::vector<unsigned char> digit_values(mpz_srcptr v, int base, size_t len) {
+  char *s = mpz_get_str(nullptr, base, v);
+  std::vector<unsigned char> d;
+  const size_t n = std::strlen(s);
+  if (n < len) d.assign(len - n, 0);
+  for (size_t i = 0; i < n; ++i) {
+    const char c = s[i];
+    d.push_back(static_cast<unsigned char>(c <= '9' ? c - '0' : c >= 'a' ? c - 'a' + (base > 36 ? 36 : 10) : c - 'A' + 10));
+  }
+  __zrv_free_func(s, n + 1);
+  return d;
+}
+
+// floor({fp, fn} / B^fn * b^m) as m digit values: the definition, by the
+// integer layer.
+std::vector<unsigned char> fraction_reference(const zt::Vec &f, int base, size_t m) {
+  mpz_t v;
+  mpz_init(v);
+  mpz_import(v, f.size(), -1, sizeof(limb), 0, 0, f.data());
+  mpz_t p;
+  mpz_init(p);
+  mpz_set_ui(p, static_cast<unsigned long>(base));
+    mpz_pow_ui(p, p, m);
+  mpz_mul(v, v, p);
+  mpz_tdiv_q_2exp(v, v, 64 * f.size());
+  std::vector<unsigned char> d = digit_values(v, base, m);
+  mpz_clear(v);
+  mpz_clear(p);
+  return d;
+}
+
+// The fraction conversion against the definition at and around its split
+// threshold and at several levels of splits, for fractions of random
+// limbs, long runs of one- and zero-bits, sparse limbs and zero top limbs,
+// with more, as many or fewer limbs than the digits need; guard bytes
+// after the digits and the input limbs must come back untouched.  It may
+// decline only fractions whose digits run into base - 1 (here those with
+// long runs of one bits).
+TEST(MpfFractionDigits, MatchesTheDefinition) {
+  zt::Rng g(1515);
+  const size_t T = zrv::FRACTION_DIGITS_DC_MIN;
+  const size_t counts[] = {1, 19, T - 1, T, T + 1, 2 * T + 7, 5 * T + 3};
+  const zt::LimbShape shapes[] = {zt::LimbShape::Uniform, zt::LimbShape::LongRuns, zt::LimbShape::Runs,
+                                  zt::LimbShape::Sparse, zt::LimbShape::SingleBit};
+  for (int base : {10, 3, 7, 36, 62}) {
+    for (size_t m : counts) {
+      const double need = double(m) * std::log2(double(base)) / 64.0;
+      for (double scale : {0.5, 1.0, 1.6}) {
+        const mp_size_t fn = std::max<mp_size_t>(1, static_cast<mp_size_t>(need * scale) + 1);
+        for (zt::LimbShape shape : shapes) {
+          zt::Vec f = zt::random_limbs(g, fn, shape);
+          if (g.coin()) f.back() = 0;  // a fraction below 1/B
+          const zt::Vec before = f;
+          std::vector<unsigned char> out(m + 16, 0xa5);
+          const bool ok = zrv::fraction_digits(out.data(), base, f.data(), fn, m);
+          EXPECT_EQ(f, before);
+          for (size_t i = m; i < m + 16; ++i) ASSERT_EQ(out[i], 0xa5) << "guard byte " << i - m;
+          const std::vector<unsigned char> want = fraction_reference(f, base, m);
+          if (!ok) {
+            // Only where the exact digits (a few past m) run into at
+            // least 40 bits' worth of base - 1.
+            const std::vector<unsigned char> more = fraction_reference(f, base, m + 64);
+            const size_t run = static_cast<size_t>(40 / std::log2(double(base)));
+            size_t longest = 0;
+            for (size_t i = 0, cur = 0; i < more.size(); ++i) longest = std::max(longest, cur = more[i] == base - 1 ? cur + 1 : 0);
+            EXPECT_GE(longest, run) << "declined: base " << base << " m " << m << " " << zt::limb_shape_name(shape);
+            continue;
+          }
+          out.resize(m);
+          ASSERT_EQ(out, want) << "base " << base << " m " << m << " limbs " << fn << " "
+                               << zt::limb_shape_name(shape) << " " << zt::hex(f, 4);
+        }
+      }
+    }
+  }
+}
+
+// The check that keeps the digits exact declines the fractions whose
+// digits run into b - 1 for longer than the guard bits cover: all-ones
+// limbs (0.999...) and the binary value of 0.1 cut (0.0999...); the
+// value rounded up (0.1000...) has parts that are 0.0999... when cut.
+TEST(MpfFractionDigits, DeclinesRunsOfTheTopDigit) {
+  const size_t m = 3 * zrv::FRACTION_DIGITS_DC_MIN;
+  std::vector<unsigned char> out(m);
+  zt::Vec ones(200, ONES);
+  EXPECT_FALSE(zrv::fraction_digits(out.data(), 10, ones.data(), 200, m));
+  zt::Vec tenth(200, 0x9999999999999999);  // floor(B^200 / 10)
+  EXPECT_FALSE(zrv::fraction_digits(out.data(), 10, tenth.data(), 200, m));
+  // 0.1 rounded up to 200 limbs: digits 1000...; a part of it cut shorter
+  // lies below 0.1 and would give 0999...: declined or exact.
+  zt::Vec tenth_up = tenth;
+  ++tenth_up[0];
+  if (zrv::fraction_digits(out.data(), 10, tenth_up.data(), 200, m))
+    EXPECT_EQ(out, fraction_reference(tenth_up, 10, m));
+  // A fraction ending in zero limbs has exact digits ending in zeros.
+  zt::Vec half(200, 0);
+  half.back() = TOP;
+  ASSERT_TRUE(zrv::fraction_digits(out.data(), 10, half.data(), 200, m));
+  EXPECT_EQ(out[0], 5);
+  EXPECT_EQ(std::count(out.begin(), out.end(), 0), std::ptrdiff_t(m - 1));
+}
+
+// mpf_get_str by its definition where the scaled value V is exact:
+// V = floor(U b^ef B^(ue - nu)) when ue <= N (ef the digits of N - ue
+// limbs), V = floor(U B^(ue - nu) / b^ef) above (ef the digits of ue - N
+// limbs), for 0 <= ue <= nu, or any exponent in a power-of-two base (its
+// powers are never cut).  Then round on the first dropped digit and drop
+// trailing zeros.
+std::string get_reference(mpf_srcptr u, int base, size_t n) {
+  const size_t maxd = zrv::float_significant_digits(base, u->_mp_prec);
+  if (n == 0 || n > maxd) n = maxd;
+  const mp_size_t N = zrv::radix_limbs_for_digits(base, n);
+  mp_size_t un = std::abs(u->_mp_size);
+  const mp_size_t used = std::min(un, N);
+  const long e = u->_mp_exp;
+  mpz_t v, p;
+  mpz_init(v);
+  mpz_init(p);
+  mpz_import(v, static_cast<size_t>(used), -1, sizeof(limb), 0, 0, u->_mp_d + (un - used));
+  un = used;
+  long f;
+  if (e <= N) {
+    const size_t ef = zrv::radix_digits_floor(base, static_cast<mp_bitcnt_t>(64 * (N - e)));
+    mpz_set_ui(p, static_cast<unsigned long>(base));
+    mpz_pow_ui(p, p, ef);
+    mpz_mul(v, v, p);
+    if (e >= un)
+      mpz_mul_2exp(v, v, static_cast<mp_bitcnt_t>(64 * (e - un)));
+    else
+      mpz_tdiv_q_2exp(v, v, static_cast<mp_bitcnt_t>(64 * (un - e)));
+    f = -static_cast<long>(ef);
+  } else {
+    const size_t ef = zrv::radix_digits_floor(base, static_cast<mp_bitcnt_t>(64 * (e - N)));
+    mpz_set_ui(p, static_cast<unsigned long>(base));
+    mpz_pow_ui(p, p, ef);
+    mpz_mul_2exp(v, v, static_cast<mp_bitcnt_t>(64 * (e - un)));
+    mpz_tdiv_q(v, v, p);
+    f = static_cast<long>(ef);
+  }
+  std::vector<unsigned char> d = digit_values(v, base, 0);
+  long x = static_cast<long>(d.size()) + f;
+  if (d.size() > n) {
+    const bool up = 2 * d[n] >= base;
+    d.resize(n);
+    if (up) {
+      while (!d.empty() && d.back() == base - 1) d.pop_back();
+      if (d.empty()) {
+        d.push_back(1);
+        ++x;
+      } else {
+        ++d.back();
+      }
+    }
+  }
+  while (!d.empty() && d.back() == 0) d.pop_back();
+  int b;
+  const char *alphabet = zrv::radix_alphabet(base, b);
+  std::string s = u->_mp_size < 0 ? "-" : "";
+  for (unsigned char c : d) s += alphabet[c];
+  mpz_clear(v);
+  mpz_clear(p);
+  return s + " " + std::to_string(x);
+}
+
+// mpf_get_str through its three ways of forming the digits: a fraction
+// (exponent 0, with leading zero digits when the top limb is small), an
+// integer part and a fraction, a whole integer (no fraction limbs), the
+// fallback for 0.999... and for 0.1 read from text, and power-of-two bases
+// at any exponent; several levels of splits and digit counts both all and
+// a few.
+TEST(MpfGetStr, EveryWayOfFormingTheDigits) {
+  zt::Rng g(99);
+  const size_t T = zrv::FRACTION_DIGITS_DC_MIN;
+  for (size_t digits : {size_t(40), T - 20, 3 * T}) {
+    const mp_size_t prec = static_cast<mp_size_t>(double(digits) * std::log2(10.0) / 64) + 2;
+    for (int pattern = 0; pattern < 6; ++pattern) {
+      Flt u(prec);
+      const mp_size_t n = pattern == 5 ? prec / 2 + 1 : prec + 1;
+      zt::Vec l = zt::random_top(g, n, pattern == 1 ? zt::LimbShape::LongRuns : zt::LimbShape::Uniform);
+      if (pattern == 2) l.back() = 3;  // leading zero digits
+      if (pattern == 3) std::fill(l.begin(), l.end(), ONES);
+      std::copy(l.begin(), l.end(), u.f->_mp_d);
+      u.f->_mp_size = static_cast<int>(pattern == 4 ? -n : n);
+      for (long e : {0L, 1L, long(n / 2), long(n)}) {
+        u.f->_mp_exp = e;
+        for (int base : {10, 3, 62, 2, 16, 32})
+          for (size_t nd : {size_t(0), size_t(25)})
+            ASSERT_EQ(get(u, base, nd), get_reference(u, base, nd))
+                << "digits " << digits << " pattern " << pattern << " exp " << e << " base " << base << " nd " << nd;
+      }
+      for (long e : {-3L, -long(n) - 5, long(n) + 2, 3 * long(n)})
+        for (int base : {2, 8, 16, 32}) {
+          u.f->_mp_exp = e;
+          ASSERT_EQ(get(u, base, 0), get_reference(u, base, 0)) << "exp " << e << " base " << base;
+        }
+    }
+    Flt tenth(prec);
+    ASSERT_EQ(mpf_set_str(tenth, "0.1", 10), 0);
+    EXPECT_EQ(get(tenth, 10, 0), get_reference(tenth, 10, 0));
+    EXPECT_EQ(get(tenth, 10, 0), "1 0");
+  }
 }
 
 }  // namespace
