@@ -485,8 +485,9 @@ TEST(MpfFractionDigits, DeclinesRunsOfTheTopDigit) {
   // lies below 0.1 and would give 0999...: declined or exact.
   zt::Vec tenth_up = tenth;
   ++tenth_up[0];
-  if (zrv::fraction_digits(out.data(), 10, tenth_up.data(), 200, m))
+  if (zrv::fraction_digits(out.data(), 10, tenth_up.data(), 200, m)) {
     EXPECT_EQ(out, fraction_reference(tenth_up, 10, m));
+  }
   // A fraction ending in zero limbs has exact digits ending in zeros.
   zt::Vec half(200, 0);
   half.back() = TOP;

@@ -28,6 +28,8 @@ families):
   'a'  a small power exponent for mpf_pow_ui.
   '2'  a binary exponent for mpn_get_d.
 """
+import math
+import struct
 from fractions import Fraction
 
 from oracle import rand_magnitude, hexs
@@ -443,23 +445,21 @@ def scaled_bits(z, e):
 
 
 def double_bits(v, neg=None):
-    """The bits of the double nearest to v toward zero (infinity from
-    2^1024 up, subnormals truncated to multiples of 2^-1074)."""
+    """The bits of Python's float(v) truncated toward zero: float() rounds
+    to nearest, so a result beyond |v| steps one double toward zero
+    (infinity from 2^1024 up, subnormals truncated to multiples of
+    2^-1074)."""
     sign = 1 << 63 if (v < 0 if neg is None else neg) else 0
     a = abs(v)
-    if a == 0:
-        return sign
-    e = a.numerator.bit_length() - a.denominator.bit_length()
-    if a < Fraction(2) ** e:
-        e -= 1
-    if a >= Fraction(2) ** (e + 1):
-        e += 1
-    if e >= 1024:
+    if a >= Fraction(2) ** 1024:
         return sign | (0x7ff << 52)
-    if e >= -1022:
-        q = int(a * Fraction(2) ** (52 - e))
-        return sign | ((e + 1023) << 52) | (q - (1 << 52))
-    return sign | int(a * Fraction(2) ** 1074)
+    try:
+        d = float(a)
+    except OverflowError:  # rounds up to 2^1024
+        d = math.inf
+    if d == math.inf or Fraction(d) > a:
+        d = math.nextafter(d, 0.0)
+    return sign | struct.unpack('<Q', struct.pack('<d', d))[0]
 
 
 def m_get_d_2exp(u):
