@@ -67,64 +67,45 @@ constexpr inline limb fold_finish(limb h, limb l, const FoldPre<K> &p) {
   return r >> p.cnt;
 }
 
-// Four-limb fold with the precomputations pre[0..G) of G divisors, each
-// below 2^62, n >= 1: out[j] = {a, n} mod b_j.  The top n mod 4 limbs (4
-// when n is a multiple of 4) start the accumulators.  Each accumulator
-// follows the same steps as a fold by its divisor alone; running G of them
-// in one pass shares the loads and overlaps their multiplication chains,
-// which bound the speed of a single fold.
-template <int G>
-inline void mod_1_fold4_many(mp_srcptr a, mp_size_t n, const FoldPre<5> *const *pre, limb *out) {
-  limb h[G], l[G];
+// Four-limb fold with the precomputation p of b < 2^62, n >= 1.  The top
+// n mod 4 limbs (4 when n is a multiple of 4) start the accumulator.
+inline limb mod_1_fold4(mp_srcptr a, mp_size_t n, const FoldPre<5> &p) {
+  const limb R1 = p.R[1], R2 = p.R[2], R3 = p.R[3], R4 = p.R[4], R5 = p.R[5];
+  limb h = 0, l;
   mp_size_t i;
   switch (n & 3) {
-    case 0:
-      for (int j = 0; j < G; ++j) {
-        const FoldPre<5> &p = *pre[j];
-        u128 s = u128(a[n - 1]) * p.R[3] + u128(a[n - 2]) * p.R[2] + u128(a[n - 3]) * p.R[1] + a[n - 4];
-        h[j] = limb(s >> 64);
-        l[j] = limb(s);
-      }
+    case 0: {
+      u128 s = u128(a[n - 1]) * R3 + u128(a[n - 2]) * R2 + u128(a[n - 3]) * R1 + a[n - 4];
+      h = limb(s >> 64);
+      l = limb(s);
       i = n - 8;
       break;
+    }
     case 1:
-      for (int j = 0; j < G; ++j) h[j] = 0, l[j] = a[n - 1];
+      l = a[n - 1];
       i = n - 5;
       break;
     case 2:
-      for (int j = 0; j < G; ++j) h[j] = a[n - 1], l[j] = a[n - 2];
+      h = a[n - 1];
+      l = a[n - 2];
       i = n - 6;
       break;
-    default:
-      for (int j = 0; j < G; ++j) {
-        const FoldPre<5> &p = *pre[j];
-        u128 s = u128(a[n - 1]) * p.R[2] + u128(a[n - 2]) * p.R[1] + a[n - 3];
-        h[j] = limb(s >> 64);
-        l[j] = limb(s);
-      }
+    default: {
+      u128 s = u128(a[n - 1]) * R2 + u128(a[n - 2]) * R1 + a[n - 3];
+      h = limb(s >> 64);
+      l = limb(s);
       i = n - 7;
       break;
-  }
-  for (; i >= 0; i -= 4) {
-    const limb a0 = a[i], a1 = a[i + 1], a2 = a[i + 2], a3 = a[i + 3];
-    for (int j = 0; j < G; ++j) {
-      const FoldPre<5> &p = *pre[j];
-      u128 s = u128(a1) * p.R[1] + a0;
-      s += u128(a2) * p.R[2];
-      s += u128(a3) * p.R[3];
-      s += u128(l[j]) * p.R[4];
-      fold_top(h[j], l[j], s, p.R[5]);
     }
   }
-  for (int j = 0; j < G; ++j) out[j] = fold_finish(h[j], l[j], *pre[j]);
-}
-
-// Four-limb fold with the precomputation p of b < 2^62, n >= 1.
-inline limb mod_1_fold4(mp_srcptr a, mp_size_t n, const FoldPre<5> &p) {
-  const FoldPre<5> *pre[1] = {&p};
-  limb r;
-  mod_1_fold4_many<1>(a, n, pre, &r);
-  return r;
+  for (; i >= 0; i -= 4) {
+    u128 s = u128(a[i + 1]) * R1 + a[i];
+    s += u128(a[i + 2]) * R2;
+    s += u128(a[i + 3]) * R3;
+    s += u128(l) * R4;
+    fold_top(h, l, s, R5);
+  }
+  return fold_finish(h, l, p);
 }
 
 }  // namespace zrv

@@ -33,6 +33,12 @@ using perfpow_exponent_set = std::bitset<PERFPOW_FILTER_EXPONENTS>;
 // stay set and their exponents are not tested again.
 void perfect_power_exponent_filter(mp_srcptr a, mp_size_t n, limb dmax, perfpow_exponent_set &excluded);
 
+// True only if the odd number {a, n} is certainly not a p-th power (p
+// prime): the same tests of p as the screen above, stopping at the first
+// that fails (mpn/root_perfpow_filter.cpp).  False for p at or above
+// PERFPOW_FILTER_EXPONENTS.
+bool perfect_power_exponent_ruled_out(mp_srcptr a, mp_size_t n, limb p);
+
 }  // namespace zrv
 
 #endif

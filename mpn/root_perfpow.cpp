@@ -21,7 +21,7 @@
 //    group is then recomputed for the quotient and the scan goes on.  A
 //    prime that divides only once (one remainder modulo p^2) ends the
 //    test before any division: on a random number that is the usual way
-//    out.  The remainders are taken four groups to a pass.
+//    out.
 //
 // 3. What remains has no prime factor up to the last prime tried, so its
 //    k-th root exceeds that prime p_t and k <= nb / log2 p_t for a number of
@@ -177,19 +177,6 @@ constexpr std::array<uint8_t, TRIAL_PRIMES> GROUP_OF = [] {
       out[(GROUPS[g].first_count >> 8) + k] = static_cast<uint8_t>(g);
   return out;
 }();
-
-// Remainders of {w, wn} by the products of groups [first, first + count),
-// count <= 4, in one pass.
-void group_remainders(mp_srcptr w, mp_size_t wn, int first, int count, limb *out) {
-  const FoldPre<5> *pre[4];
-  for (int k = 0; k < count; ++k) pre[k] = &GROUPS[first + k].fold;
-  switch (count) {
-    case 1: mod_1_fold4_many<1>(w, wn, pre, out); break;
-    case 2: mod_1_fold4_many<2>(w, wn, pre, out); break;
-    case 3: mod_1_fold4_many<3>(w, wn, pre, out); break;
-    default: mod_1_fold4_many<4>(w, wn, pre, out); break;
-  }
-}
 
 // ------------------------------------- exponent screen by the trial primes
 //
@@ -393,6 +380,20 @@ int perfect_power_search_with(mp_srcptr a, mp_size_t n, limb dmax, limb g, mp_bi
   return 0;
 }
 
+// True when no exponent is left: every prime p dividing g is one that
+// {w, wn} (odd) certainly is not a p-th power of, by the power-residue
+// tests, or 2 for a negative number.  False when g has a prime factor at
+// or above PERFPOW_FILTER_EXPONENTS, which the tests do not cover.
+bool exponents_ruled_out(mp_srcptr w, mp_size_t wn, limb g, bool negative) {
+  for (const ExponentScreen &e : SCREEN) {
+    if (g == 1) return true;
+    if (g % e.p != 0) continue;
+    while (g % e.p == 0) g /= e.p;
+    if (!(negative && e.p == 2) && !perfect_power_exponent_ruled_out(w, wn, e.p)) return false;
+  }
+  return g == 1;
+}
+
 }  // namespace
 
 extern "C" {
@@ -493,37 +494,36 @@ int __zrvn_is_perfect_power(mp_srcptr a, mp_size_t n) noexcept {
   }
   limb g = twos;
 
-  // 2. Trial division by groups of small primes.  The remainders by the
-  //    group products are taken four groups to a pass (the first group,
-  //    which ends the test on most numbers, alone); rem[0..valid) belong
-  //    to the current w.  A prime found to divide w only once makes g = 1,
-  //    so one remainder modulo p^2 settles the common case before any
-  //    division.
+  // 2. Trial division by groups of small primes.  rem[gi] keeps each
+  //    group's remainder for the exponent screen.  A prime found to divide
+  //    w only once makes g = 1, so one remainder modulo p^2 settles the
+  //    common case before any division.  Once g > 0 only its prime factors
+  //    can be exponents; when a group has passed and the power-residue
+  //    tests rule out every one of them, the rest of the trial division
+  //    is not needed (checked once for each new g).
   const int cls = (wn > 20) + (wn > 100);
   const int primes = CLASS_PRIMES[cls];
-  int groups = 0;
-  while (groups < TRIAL_GROUPS && static_cast<int>(GROUPS[groups].first_count >> 8) < primes) ++groups;
   limb rem[TRIAL_GROUPS];
-  int valid = 0;
-  for (int gi = 0; gi < groups; ++gi) {
+  limb g_checked = 0;
+  for (int gi = 0; gi < TRIAL_GROUPS && static_cast<int>(GROUPS[gi].first_count >> 8) < primes; ++gi) {
     const TrialGroup &group = GROUPS[gi];
-    if (gi >= valid) {
-      const int count = gi == 0 ? 1 : std::min(4, groups - gi);
-      group_remainders(w, wn, gi, count, rem + gi);
-      valid = gi + count;
-    }
     const int first = static_cast<int>(group.first_count >> 8);
     const int last = std::min(first + static_cast<int>(group.first_count & 0xff), primes);
+    limb r = mod_1_fold4(w, wn, group.fold);
     for (int j = first; j < last; ++j) {
       const TrialPrime &tp = TRIAL[j];
-      if (rem[gi] * tp.inverse > tp.limit) continue;
+      if (r * tp.inverse > tp.limit) continue;
       if (mpn_mod_1(w, wn, tp.p * tp.p) != 0) return 0;  // multiplicity 1
       const limb e = mpn_remove_factor(w, &wn, w, wn, tp.p, ~mp_bitcnt_t(0));
       g = g == 0 ? e : mpn_gcd_1(&g, 1, e);
       if (g == 1) return 0;
       if (wn == 1 && w[0] == 1) return power_with_exponents(g, negative);
-      rem[gi] = mod_1_fold4(w, wn, group.fold);
-      valid = gi + 1;
+      r = mod_1_fold4(w, wn, group.fold);
+    }
+    rem[gi] = r;
+    if (g != 0 && g != g_checked && wn >= PERFPOW_FILTER_MIN) {
+      if (exponents_ruled_out(w, wn, g, negative)) return 0;
+      g_checked = g;
     }
   }
 

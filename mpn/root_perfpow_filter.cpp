@@ -188,4 +188,24 @@ void perfect_power_exponent_filter(mp_srcptr a, mp_size_t n, limb dmax, perfpow_
   }
 }
 
+bool perfect_power_exponent_ruled_out(mp_srcptr a, mp_size_t n, limb p) {
+  if (p >= PERFPOW_FILTER_EXPONENTS) return false;
+  // The tests of p in the order of the moduli; the residues of a group of
+  // four come from one remainder, taken when first needed.
+  size_t have = NGROUPS;
+  std::array<uint32_t, 4> residue{};
+  for (const residue_test &t : TESTS) {
+    if (t.p != p) continue;
+    const size_t g = t.qi / 4;
+    if (g != have) {
+      const limb r = mpn_mod_1(a, n, GROUPS[g]);
+      for (size_t j = 4 * g; j < 4 * g + 4 && j < NMODULI; ++j) residue[j - 4 * g] = static_cast<uint32_t>(r % MODULI[j]);
+      have = g;
+    }
+    const uint32_t r = residue[t.qi - 4 * g];
+    if (r != 0 && pow_mod_small(r, (MODULI[t.qi] - 1) / t.p, t.qi) != 1) return true;
+  }
+  return false;
+}
+
 }  // namespace zrv

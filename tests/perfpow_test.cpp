@@ -450,21 +450,25 @@ TEST(PerfectPower, ResidueScreenKeepsTrueExponents) {
     }
 }
 
-// The trial division takes the remainders of several groups of primes in
-// one pass and, after removing a factor, must retake those of the groups
-// still ahead; a prime dividing only once ends the test early.  Products
-// of prime powers spread over neighbouring groups (the first few primes,
-// some in one batch, some in the next), with every multiplicity pattern
-// that makes the exponents' gcd 1, 2, 3 or 6, times a cofactor that is 1,
-// a cube or a square of a number with no small factor, against the
-// reference.
-TEST(PerfectPower, TrialFactorsAcrossGroupBatches) {
+// The trial division removes each prime it finds and goes on with the
+// quotient; a prime dividing only once ends the test early, and so does a
+// set of multiplicities whose possible exponents the residue tests rule
+// out.  Products of prime powers spread over neighbouring groups (the
+// first few primes and the last ones of each size class), with every
+// multiplicity pattern that makes the exponents' gcd 1, 2, 3 or 6, times a
+// cofactor that is 1, a cube or a square of a number with no small factor,
+// against the reference.  (A cofactor x^2 under multiplicities that are
+// multiples of 3 leaves only the exponent 3, which the residue tests rule
+// out before the trial division ends.)
+TEST(PerfectPower, TrialFactorsAcrossGroups) {
   std::mt19937_64 rng(67);
   const unsigned long primes[] = {3, 43, 47, 53, 59, 61, 67, 71, 101, 157, 211, 263, 541, 547, 557, 3581, 7927};
   Z a, f, c, x;
-  // x: about 150 bits, no prime factor below 8000.
+  // x: about 600 bits, no prime factor below 8000, so that x^2 and x^3
+  // are long enough for the residue tests that can end the trial
+  // division once a factor has fixed the possible exponents.
   mpz_set_ui(x, 1);
-  mpz_mul_2exp(x, x, 150);
+  mpz_mul_2exp(x, x, 600);
   mpz_add_ui(x, x, 1);
   for (bool small = true; small;) {
     small = false;
