@@ -393,17 +393,19 @@ TEST(FftMulMod, ChosenDepthsWork) {
 // the largest products: the last size of the old depth and the first of the
 // new one each give a correct product (and square) modulo B^pl + 1 at the
 // size the wrapped products would use, with random and bit-run operands.
-// CI takes a slice; ZRV_LONG_TESTS=1 every change.
+// ZRV_LONG_TESTS=1 takes every change; CI a slice of those below 2^16
+// limbs (the reference product is slow above).
 TEST(FftMulMod, EveryDepthChange) {
   std::mt19937_64 rng(24);
   constexpr mp_size_t LAST_TABLE_SIZE = 460000;
+  const mp_size_t top = long_tests() ? LAST_TABLE_SIZE : 65536;
   for (int sqr = 0; sqr <= 1; ++sqr) {
     const mp_size_t first = sqr ? SQR_FERMAT_FFT_MIN : MUL_FERMAT_FFT_MIN;
     std::vector<mp_size_t> changes;  // n with choose_k(n) != choose_k(n + 1)
-    for (mp_size_t n = first; n < LAST_TABLE_SIZE; ++n)
+    for (mp_size_t n = first; n < top; ++n)
       if (mpn_fft_choose_k(n, sqr) != mpn_fft_choose_k(n + 1, sqr)) changes.push_back(n);
     ASSERT_GT(changes.size(), 20u);
-    for (mp_size_t n : slice(changes, 12)) {
+    for (mp_size_t n : slice(changes, 6)) {
       for (mp_size_t x : {n, n + 1}) {
         const int k = mpn_fft_choose_k(x, sqr);
         const mp_size_t pl = mpn_fft_next_size(x, k);
