@@ -17,6 +17,9 @@
 //     entry this file does not know (added to the table later), any zero
 //     or negative operand, or a count whose product with the operands'
 //     size passes the limit;
+//   - for a number type with an exponent (floats), an operand's exponent
+//     lies beyond the target's bound, chosen so that no single operation
+//     on operands within it can leave the type's exponent range;
 // and a refused call stores 1 (a routine that returns an int returns 0)
 // and marks the evaluation as cut, so its result is not compared with
 // anything.  The parser, the stacks and the cleanup run exactly as with the
@@ -62,6 +65,7 @@ struct NumberOps {
   size_t (*limbs)(const void *);  // limbs held (both parts of a rational)
   int (*sign)(const void *);
   void (*set_one)(void *);
+  bool (*too_far)(const void *);  // exponent out of range (null: no exponent)
 };
 
 // Wrappers available per calling signature; a table with more entries of
@@ -84,7 +88,7 @@ inline bool refuse(Rule rule, const void *const *nums, int n, bool has_count, un
   size_t total = 0;
   for (int k = 0; k < n; ++k) {
     size_t l = guard.ops.limbs(nums[k]);
-    if (l > guard.max_limbs) return true;
+    if (l > guard.max_limbs || (guard.ops.too_far != nullptr && guard.ops.too_far(nums[k]))) return true;
     total += l;
   }
   const unsigned long bit_limit = 64 * guard.max_limbs;

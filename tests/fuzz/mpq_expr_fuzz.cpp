@@ -45,7 +45,7 @@ const fuzz::NameRule kRules[] = {
 
 const std::vector<expr_op> &table() {
   static const std::vector<expr_op> t = fuzz::guarded_table(
-      mpq_expr_ops, kRules, sizeof kRules / sizeof kRules[0], fuzz::NumberOps{limbs, sign, set_one}, kMaxLimbs);
+      mpq_expr_ops, kRules, sizeof kRules / sizeof kRules[0], fuzz::NumberOps{limbs, sign, set_one, nullptr}, kMaxLimbs);
   return t;
 }
 
