@@ -4,7 +4,8 @@
 #   make sanitize  AddressSanitizer + UndefinedBehaviorSanitizer build in build-sanitize/, same tests
 #   make long-check  the kernel tests' long sweeps (ZRV_LONG_TESTS=1), each test under a time limit
 #   make check-aarch64  cross-build for 64-bit ARM Linux in build-aarch64/ and run every
-#                  test under qemu-user (cmake/aarch64-linux-gnu.cmake)
+#                  test under qemu-user (cmake/aarch64-linux-gnu.cmake); the tests see
+#                  ZRV_EMULATED=1 and the longest of them take fewer cases
 #   make fuzz      build the libFuzzer targets in build-fuzz/ (clang, ASan + UBSan) and
 #                  run each for FUZZ_SECONDS seconds (default 60)
 #   make soak      the Python oracle over every family, >= 10^6 cases (long; not in CI)
@@ -45,7 +46,8 @@ sanitize: deps
 	cd build-sanitize && $(CTEST) --output-on-failure -j $(JOBS)
 
 check-aarch64: deps
-	$(CMAKE) -S . -B build-aarch64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=Release
+	$(CMAKE) -S . -B build-aarch64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=Release \
+	  -DZRV_BENCH=OFF
 	$(CMAKE) --build build-aarch64 -j $(JOBS)
 	cd build-aarch64 && $(CTEST) --output-on-failure -j $(JOBS)
 
@@ -57,8 +59,10 @@ fuzz: deps
 	cd build-fuzz && $(CTEST) --output-on-failure -j $(JOBS)
 	bash tests/fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
+# SOAK_ARGS passes options to soak.py (--seeds, --scale, --families).
+SOAK_ARGS ?=
 soak: build
-	python3 tests/oracle/soak.py build/tests/oracle_driver --jobs $(JOBS)
+	python3 tests/oracle/soak.py build/tests/oracle_driver --jobs $(JOBS) $(SOAK_ARGS)
 
 bench: build
 	@for b in build/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done

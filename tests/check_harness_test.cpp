@@ -5,6 +5,7 @@
 
 #include "check/tests.h"
 #include "rand/rand.h"
+#include "support/emulator.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,7 @@ using CheckAllocatorDeathTest = testing::Test;
 
 // Each statement runs in a child process with the debugging allocator.
 #define EXPECT_HARNESS_DEATH(statement, message) \
-  EXPECT_DEATH({ tests_install_allocator(); statement; }, std::string("^") + (message) + "$")
+  EXPECT_DEATH({ tests_install_allocator(); statement; }, std::string("^") + (message) + ZT_STDERR_END)
 
 TEST_F(CheckAllocatorDeathTest, RedZonesCatchOneByteOverrunsAndUnderruns) {
   EXPECT_HARNESS_DEATH(
@@ -257,8 +258,8 @@ TEST(CheckSeedingDeathTest, StartMustComeFirst) {
         (void)tests_random_word();
         tests_seed_randoms();
       },
-      "^Please let tests_start\\(\\) initialize the global __zrv_rands.\n"
-      "ie. ensure that function is called before the first use of RANDS.\n$");
+      "Please let tests_start\\(\\) initialize the global __zrv_rands.\n"
+      "ie. ensure that function is called before the first use of RANDS.\n");
 }
 
 TEST(CheckSeedingDeathTest, AWholeRunEndsCleanly) {
@@ -283,7 +284,7 @@ TEST(CheckSeedingDeathTest, AWholeRunEndsCleanly) {
         mpz_init_set_ui(z, 1);
         tests_finish();
       },
-      "^tests_memory_end\\(\\): not all memory freed\n    1 blocks remaining\n$");
+      "^tests_memory_end\\(\\): not all memory freed\n    1 blocks remaining\n" ZT_STDERR_END);
 }
 
 std::vector<std::string> visited;
@@ -360,14 +361,14 @@ TEST(CheckHelpers, ConversionsAbortWithTheirReports) {
         mpz_init(y);
         tests_mpz_set_str_checked(y, "12z", 10);
       },
-      "^ERROR: mpz_set_str failed\n   str  = \"12z\"\n   base = 10\n$");
+      "^ERROR: mpz_set_str failed\n   str  = \"12z\"\n   base = 10\n" ZT_STDERR_END);
   EXPECT_DEATH(
       {
         mpq_t y;
         mpq_init(y);
         tests_mpq_set_str_checked(y, "1/", 7);
       },
-      "^ERROR: mpq_set_str failed\n   str  = \"1/\"\n   base = 7\n$");
+      "^ERROR: mpq_set_str failed\n   str  = \"1/\"\n   base = 7\n" ZT_STDERR_END);
   mpf_t f;
   mpf_init(f);
   tests_mpf_set_str_checked(f, "-1@2", 16);
@@ -379,7 +380,7 @@ TEST(CheckHelpers, ConversionsAbortWithTheirReports) {
         mpf_init(y);
         tests_mpf_set_str_checked(y, "1e", 10);
       },
-      "^ERROR mpf_set_str failed\n   str  = \"1e\"\n   base = 10\n$");
+      "^ERROR mpf_set_str failed\n   str  = \"1e\"\n   base = 10\n" ZT_STDERR_END);
 }
 
 TEST(CheckHelpers, LimbsAndRecords) {

@@ -4,6 +4,7 @@
 // the ends of their range, which must stop with the overflow report
 // instead of wrapping.
 
+#include "support/emulator.h"
 #include "support/float.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ using testf::Flt;
 using zrv::limb;
 constexpr limb ONES = ~limb(0);
 constexpr limb TOP = limb(1) << 63;
-constexpr const char *OVERFLOW_REPORT = "^zrv: overflow in mpf exponent\n$";
+constexpr const char *OVERFLOW_REPORT = "^zrv: overflow in mpf exponent\n" ZT_STDERR_END;
 
 TEST(MpfAddSub, OperandsBelowThePrecision) {
   Flt one(2, 1, {1}), tiny(2, -4, {1}), r(2);  // 1 and 2^-320

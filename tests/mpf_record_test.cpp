@@ -4,6 +4,7 @@
 // records is compared with Python by the oracle (ops_mpf.py).
 
 #include "support/counting_alloc.h"
+#include "support/emulator.h"
 #include "support/float.h"
 
 #include <gtest/gtest.h>
@@ -97,8 +98,8 @@ TEST(MpfPrecision, UnrepresentablePrecisionIsReported) {
         mpf_t x;
         mpf_init2(x, ~mp_bitcnt_t(0));
       },
-      "^zrv: overflow in mpf precision\n$");
-  EXPECT_DEATH(mpf_set_default_prec(mp_bitcnt_t(64) * INT_MAX), "^zrv: overflow in mpf precision\n$");
+      "^zrv: overflow in mpf precision\n" ZT_STDERR_END);
+  EXPECT_DEATH(mpf_set_default_prec(mp_bitcnt_t(64) * INT_MAX), "^zrv: overflow in mpf precision\n" ZT_STDERR_END);
 }
 
 TEST(MpfSet, SwapExchangesEveryField) {
@@ -254,7 +255,7 @@ TEST(MpfGetD, FloatsAndTheirExponents) {
   EXPECT_EQ(e, 0);
   // The binary exponent of an exponent of 2^57 limbs does not fit a long.
   Flt far(2, long(1) << 57, {TOP});
-  EXPECT_DEATH(mpf_get_d_2exp(&e, far), "^zrv: overflow in mpf exponent\n$");
+  EXPECT_DEATH(mpf_get_d_2exp(&e, far), "^zrv: overflow in mpf exponent\n" ZT_STDERR_END);
   Flt near(2, (long(1) << 57) - 1, {TOP});
   EXPECT_EQ(mpf_get_d_2exp(&e, near), 0.5);
   EXPECT_EQ(e, LONG_MAX - 63);

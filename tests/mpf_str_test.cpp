@@ -5,8 +5,9 @@
 // counts need more than 64 bits, and round trips in every base.  The
 // digits of random floats are compared with a Python model by the oracle.
 
-#include "support/counting_alloc.h"
 #include "mpf/float.h"
+#include "support/counting_alloc.h"
+#include "support/emulator.h"
 #include "support/float.h"
 #include "support/limbs.h"
 
@@ -107,8 +108,8 @@ TEST(MpfSetStr, DivisionStepAppendsOnlyNonZeroCarries) {
 // is not representable.
 TEST(MpfSetStr, HugeExponents) {
   Flt x(2);
-  EXPECT_DEATH(mpf_set_str(x, "1e99999999999999999999999999", 10), "^zrv: overflow in mpf exponent\n$");
-  EXPECT_DEATH(mpf_set_str(x, "1e-99999999999999999999999999", 10), "^zrv: overflow in mpf exponent\n$");
+  EXPECT_DEATH(mpf_set_str(x, "1e99999999999999999999999999", 10), "^zrv: overflow in mpf exponent\n" ZT_STDERR_END);
+  EXPECT_DEATH(mpf_set_str(x, "1e-99999999999999999999999999", 10), "^zrv: overflow in mpf exponent\n" ZT_STDERR_END);
   // 16^(2^63 - 1) = 2^(64 * 2^59 - 4): exponent 2^59 limbs, representable.
   ASSERT_EQ(mpf_set_str(x, "1@7fffffffffffffff", 16), 0);
   EXPECT_EQ(x.str(), std::to_string(long(1) << 59) + "/3/0.0.1000000000000000");
@@ -180,11 +181,11 @@ TEST(MpfGetStr, HugeExponents) {
   Flt tiny(2, -e56, {TOP});
   EXPECT_EQ(get(tiny, 2, 0), "1 " + std::to_string(-64 * e56));
   Flt over(2, (long(1) << 57) + 1, {TOP});
-  EXPECT_DEATH(get(over, 2, 0), "^zrv: overflow in mpf exponent\n$");
+  EXPECT_DEATH(get(over, 2, 0), "^zrv: overflow in mpf exponent\n" ZT_STDERR_END);
   Flt over10(2, long(1) << 62, {1});
-  EXPECT_DEATH(get(over10, 10, 0), "^zrv: overflow in mpf exponent\n$");
+  EXPECT_DEATH(get(over10, 10, 0), "^zrv: overflow in mpf exponent\n" ZT_STDERR_END);
   Flt under10(2, -(long(1) << 62), {1});
-  EXPECT_DEATH(get(under10, 10, 0), "^zrv: overflow in mpf exponent\n$");
+  EXPECT_DEATH(get(under10, 10, 0), "^zrv: overflow in mpf exponent\n" ZT_STDERR_END);
   // Far, but within range: the digits read back to the same float.
   for (long e : {long(1) << 58, -(long(1) << 58), 123456789012345L}) {
     Flt u(3, e, {0x1234567890abcdef, 0xfedcba0987654321, 0x0123456789abcdef}), back(3);

@@ -10,6 +10,7 @@
 // Python oracle (ops_mpzpow) covers random operands and aliasing widely.
 
 #include "mpn/thresholds.h"
+#include "support/emulator.h"
 #include "support/int_expr.h"
 
 #include <gtest/gtest.h>
@@ -149,7 +150,7 @@ TEST(MpzPowUiDeathTest, CountsThatCannotBeRepresented) {
       Z b(row.b), r;
       mpz_pow_ui(r, b, row.e);
     };
-    EXPECT_DEATH(power(), "^zrv: overflow in mpz type\n$") << row.b << " ^ " << row.e;
+    EXPECT_DEATH(power(), "^zrv: overflow in mpz type\n" ZT_STDERR_END) << row.b << " ^ " << row.e;
   }
 }
 
@@ -384,16 +385,16 @@ void root_zero_index() {
 
 TEST(MpzPowErrorsDeathTest, RaiseSigfpeAndPrintNothing) {
   const auto fpe = testing::KilledBySignal(SIGFPE);
-  EXPECT_EXIT(powm_zero_modulus(), fpe, "^$");
-  EXPECT_EXIT(powm_zero_modulus_zero_exponent(), fpe, "^$");
-  EXPECT_EXIT(powm_not_invertible(), fpe, "^$");
-  EXPECT_EXIT(powm_zero_base_negative_exponent(), fpe, "^$");
-  EXPECT_EXIT(powm_ui_zero_modulus(0), fpe, "^$");
-  EXPECT_EXIT(powm_ui_zero_modulus(5), fpe, "^$");
-  EXPECT_EXIT(powm_ui_zero_modulus(POWM_UI_GENERAL_MIN), fpe, "^$");
-  EXPECT_EXIT(sqrt_negative(), fpe, "^$");
-  EXPECT_EXIT(root_even_of_negative(), fpe, "^$");
-  EXPECT_EXIT(root_zero_index(), fpe, "^$");
+  EXPECT_EXIT(powm_zero_modulus(), fpe, "^" ZT_STDERR_END);
+  EXPECT_EXIT(powm_zero_modulus_zero_exponent(), fpe, "^" ZT_STDERR_END);
+  EXPECT_EXIT(powm_not_invertible(), fpe, "^" ZT_STDERR_END);
+  EXPECT_EXIT(powm_zero_base_negative_exponent(), fpe, "^" ZT_STDERR_END);
+  EXPECT_EXIT(powm_ui_zero_modulus(0), fpe, "^" ZT_STDERR_END);
+  EXPECT_EXIT(powm_ui_zero_modulus(5), fpe, "^" ZT_STDERR_END);
+  EXPECT_EXIT(powm_ui_zero_modulus(POWM_UI_GENERAL_MIN), fpe, "^" ZT_STDERR_END);
+  EXPECT_EXIT(sqrt_negative(), fpe, "^" ZT_STDERR_END);
+  EXPECT_EXIT(root_even_of_negative(), fpe, "^" ZT_STDERR_END);
+  EXPECT_EXIT(root_zero_index(), fpe, "^" ZT_STDERR_END);
 }
 
 }  // namespace

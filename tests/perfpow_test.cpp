@@ -12,6 +12,7 @@
 
 #include "mpn/root.h"
 #include "mpn/thresholds.h"
+#include "support/emulator.h"
 #include "support/int_expr.h"
 #include "support/limbs.h"
 
@@ -548,7 +549,7 @@ TEST(PowEqualsDeathTest, SizeWrapIsFatal) {
     const mp_limb_t a[1] = {9}, x[1] = {3};
     mpn_pow_equals(a, 1, ~mp_bitcnt_t(0), x, 1, (1ull << 63) + 1);
   };
-  EXPECT_DEATH(wrap(), "^Zorvan assertion failed: size >= k\n$");
+  EXPECT_DEATH(wrap(), "^Zorvan assertion failed: size >= k\n" ZT_STDERR_END);
 }
 
 }  // namespace

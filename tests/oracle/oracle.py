@@ -5,7 +5,8 @@ Python's int.
 usage: oracle.py DRIVER [--cases N] [--seed S] [--max-limbs L] [--ops a,b,...]
 
 The case count defaults to ZRV_ORACLE_CASES (or 300 per operation); long
-runs set ZRV_ORACLE_CASES=20000 and ZRV_ORACLE_MAX_LIMBS=2000.  Operands
+runs set ZRV_ORACLE_CASES=20000 and ZRV_ORACLE_MAX_LIMBS=2000; an emulated
+run (ZRV_EMULATED, see emulator.py) takes an eighth of the cases.  Operands
 mix uniformly random limbs, long runs of one-bits and zero-bits, and values
 next to powers of two, so that carries ripple through whole vectors.
 
@@ -171,6 +172,7 @@ def main():
     ap.add_argument('--max-limbs', type=int, default=int(os.environ.get('ZRV_ORACLE_MAX_LIMBS', '40')))
     ap.add_argument('--ops', default=os.environ.get('ZRV_ORACLE_OPS', ''))
     args = ap.parse_args()
+    args.cases = emulator.scaled(args.cases, 8)
     load_families()
 
     rng = random.Random(args.seed)
