@@ -18,8 +18,9 @@
 //     or negative operand, or a count whose product with the operands'
 //     size passes the limit;
 //   - for a number type with an exponent (floats), an operand's exponent
-//     lies beyond the target's bound, chosen so that no single operation
-//     on operands within it can leave the type's exponent range;
+//     lies beyond max_exponent, a bound chosen so that no single operation
+//     on operands within it can leave the type's exponent range, or a
+//     power's count times the operand's exponent (plus one) passes it;
 // and a refused call stores 1 (a routine that returns an int returns 0)
 // and marks the evaluation as cut, so its result is not compared with
 // anything.  The parser, the stacks and the cleanup run exactly as with the
@@ -35,6 +36,7 @@
 #include "zrv.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,7 +67,7 @@ struct NumberOps {
   size_t (*limbs)(const void *);  // limbs held (both parts of a rational)
   int (*sign)(const void *);
   void (*set_one)(void *);
-  bool (*too_far)(const void *);  // exponent out of range (null: no exponent)
+  uint64_t (*exponent)(const void *);  // exponent magnitude (null: none)
 };
 
 // Wrappers available per calling signature; a table with more entries of
@@ -76,6 +78,7 @@ struct Guard {
   NumberOps ops;
   size_t max_limbs = 0;
   size_t costly_limbs = 8;
+  uint64_t max_exponent = 0;  // for a type with an exponent
   bool cut = false;
 };
 
@@ -86,10 +89,16 @@ inline Guard guard;
 // long argument if the signature has one.
 inline bool refuse(Rule rule, const void *const *nums, int n, bool has_count, unsigned long count) {
   size_t total = 0;
+  uint64_t max_exp = 0;
   for (int k = 0; k < n; ++k) {
     size_t l = guard.ops.limbs(nums[k]);
-    if (l > guard.max_limbs || (guard.ops.too_far != nullptr && guard.ops.too_far(nums[k]))) return true;
+    if (l > guard.max_limbs) return true;
     total += l;
+    if (guard.ops.exponent != nullptr) {
+      const uint64_t e = guard.ops.exponent(nums[k]);
+      if (e > guard.max_exponent) return true;
+      if (e > max_exp) max_exp = e;
+    }
   }
   const unsigned long bit_limit = 64 * guard.max_limbs;
   switch (rule) {
@@ -101,6 +110,8 @@ inline bool refuse(Rule rule, const void *const *nums, int n, bool has_count, un
     case Rule::count_grows:
       return has_count && count > bit_limit;
     case Rule::power:
+      // A float's power keeps its limbs and multiplies its exponent.
+      if (has_count && guard.ops.exponent != nullptr) return count > guard.max_exponent / (max_exp + 1);
       return has_count && (count > bit_limit || count * (total + 1) > bit_limit);
     case Rule::root:
       return has_count && (count == 0 || (count % 2 == 0 && n > 0 && guard.ops.sign(nums[n - 1]) < 0));

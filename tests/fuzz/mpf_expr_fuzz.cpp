@@ -13,9 +13,12 @@
 // with the overflow report.  So the table is the standard one with every
 // routine behind the guard of expr_guard.h, which refuses operands whose
 // exponent passes 2^60 limbs (one product, quotient or shift of operands
-// within that bound stays below 2^62) and zero divisors; and texts with a
-// literal exponent of more than 9 digits are left out (below 62^9 < 2^56
-// a literal's exponent stays below 2^53 limbs).
+// within that bound stays below 2^62), powers whose count times the
+// operand's exponent (plus one) passes 2^60, zero divisors, and square
+// roots of negative numbers (sqrt is not listed below, and the guard
+// refuses zero and negative operands of entries it does not know); texts
+// with a literal exponent of more than 9 digits are left out (below
+// 62^9 < 2^56 a literal's exponent stays below 2^53 limbs).
 //
 // Checks: no crash, no leak, no undefined behaviour, and
 //   - the result code is one of EXPR_OK .. EXPR_ERR_RANGE;
@@ -36,7 +39,7 @@ namespace {
 
 constexpr size_t kMaxText = 2048;
 constexpr size_t kMaxLimbs = 256;
-constexpr mp_exp_t kMaxExponent = mp_exp_t(1) << 60;
+constexpr uint64_t kMaxExponent = uint64_t(1) << 60;
 constexpr size_t kMaxExponentDigits = 9;
 
 struct F {
@@ -55,25 +58,29 @@ size_t limbs(const void *x) {
 }
 int sign(const void *x) { return mpf_sgn(static_cast<const mpf_struct *>(x)); }
 void set_one(void *x) { mpf_set_ui(static_cast<mpf_ptr>(x), 1); }
-bool too_far(const void *x) {
+uint64_t exponent(const void *x) {
   const mpf_struct *f = static_cast<const mpf_struct *>(x);
-  return f->_mp_size != 0 && (f->_mp_exp > kMaxExponent || f->_mp_exp < -kMaxExponent);
+  if (f->_mp_size == 0) return 0;
+  return f->_mp_exp < 0 ? 0 - static_cast<uint64_t>(f->_mp_exp) : static_cast<uint64_t>(f->_mp_exp);
 }
 
-// Every table routine but the division keeps its result within a few limbs
-// of its operands' exponents; "<<" and ">>" move it by at most 2^58 limbs.
+// Every table routine but the division and the power keeps its result
+// within a few limbs of its operands' exponents; "<<" and ">>" move it by
+// at most 2^58 limbs.
 const fuzz::NameRule kRules[] = {
     {"-", fuzz::Rule::plain},     {"*", fuzz::Rule::plain},         {"+", fuzz::Rule::plain},
     {"<<", fuzz::Rule::plain},    {">>", fuzz::Rule::plain},        {"abs", fuzz::Rule::plain},
     {"ceil", fuzz::Rule::plain},  {"cmp", fuzz::Rule::plain},       {"eq", fuzz::Rule::plain},
     {"floor", fuzz::Rule::plain}, {"integer_p", fuzz::Rule::plain}, {"reldiff", fuzz::Rule::plain},
     {"sgn", fuzz::Rule::plain},   {"trunc", fuzz::Rule::plain},     {"/", fuzz::Rule::divisor_last},
+    {"**", fuzz::Rule::power},
 };
 
 const std::vector<expr_op> &table() {
+  fuzz::guard.max_exponent = kMaxExponent;
   static const std::vector<expr_op> t =
       fuzz::guarded_table(mpf_expr_ops, kRules, sizeof kRules / sizeof kRules[0],
-                          fuzz::NumberOps{limbs, sign, set_one, too_far}, kMaxLimbs);
+                          fuzz::NumberOps{limbs, sign, set_one, exponent}, kMaxLimbs);
   return t;
 }
 
