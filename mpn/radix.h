@@ -105,6 +105,11 @@ mp_limb_t preinv_divrem_1(mp_ptr qp, mp_size_t xn, mp_srcptr ap, mp_size_t n, mp
 unsigned char *get_str_schoolbook(unsigned char *str, size_t len, mp_srcptr up, mp_size_t un,
                                       int base) noexcept;
 
+// The decimal digits of {up, un} (un <= 28, top limb may be zero) as the
+// characters '0'..'9' at str, no leading zeros ("0" for zero) and no
+// terminator; returns their count.  Destroys nothing.
+size_t get_str_decimal_text(char *str, mp_srcptr up, mp_size_t un) noexcept;
+
 // Digits of {up, un} with the power table whose top entry is pw, zero-padded
 // to at least len digits; returns the end.  {up, un} is destroyed; tmp has
 // room for un + 64 limbs.
@@ -114,6 +119,10 @@ unsigned char *get_str_dc(unsigned char *str, size_t len, mp_ptr up, mp_size_t u
 // {rp, result} = the number with the len >= 1 digit values at str (base not
 // a power of two).  rp has room for radix_limbs_for_digits(base, len).
 mp_size_t set_str_schoolbook(mp_ptr rp, const unsigned char *str, size_t len, int base) noexcept;
+
+// As above in base 10 from the characters '0'..'9' (not digit values) by
+// the schoolbook method at any length; the result is normalized.
+mp_size_t set_str_decimal_text(mp_ptr rp, const char *str, size_t len) noexcept;
 
 // As above by divide and conquer on the power table whose top entry is pw;
 // tp has room for len / digits_per_limb + 1 + 64 limbs.  The result is

@@ -11,34 +11,51 @@
 // c = digits_per_limb and bb = b^c, the largest power of b below 2^64.  One
 // division of the number by bb peels off its lowest c digits as a remainder
 // R < bb; repeating it until a single limb remains and then converting that
-// limb by plain division by b gives every digit.  Two things make this fast:
+// limb gives every digit.  The division by bb uses the stored reciprocal of
+// the normalized bb (preinv_divrem_1 below), so no division instruction runs.
 //
-//  * The division by bb uses the stored reciprocal of the normalized bb
-//    (preinv_divrem_1 below), so no division instruction runs.
+// Base 10 (decimal_digits):
 //
-//  * R is never divided again.  The division also produces one fraction
-//    limb f = floor(R * 2^64 / bb), and the c digits of R are the leading
-//    base-b digits of the fraction x / 2^64 with x = f + 1: each digit is
-//    the high limb of x * b and x becomes its low limb.  Why x = f + 1 is
-//    exact: R * 2^64 / bb lies in [f, f + 1), so x / 2^64 lies in
-//    (R / bb, R / bb + 2^-64], hence x * bb / 2^64 lies in (R, R + bb / 2^64]
-//    and bb < 2^64 keeps that below R + 1.  Its integer part is R, and the
-//    first c base-b digits of x / 2^64 are exactly the digits of R.
-//    Base 10 goes further: after four digits x is rounded up to a multiple
-//    of 16 and scaled to 60 bits, and each remaining digit is bits 60..63 of
-//    the 64-bit product 10 * x -- a single-word multiply.  The rounding adds
-//    under 2^-60 to the fraction, which moves x * bb / 2^64 by less than
-//    10^15 * 2^-60 < 0.001; before it that value was below R + 0.543
-//    (bb / 2^64 < 0.543 for bb = 10^19), so it stays below R + 1 and the
-//    digits stay exact.
+//  * Several divisions in one sweep.  Each step of a division by
+//    bb = 10^19 waits for the remainder of the step before it, so a single
+//    division runs at the latency of one 2/1 step per limb while most of
+//    the processor idles.  DECIMAL_CHAINS divisions run in one sweep from
+//    the top limb down instead: the first divides the number, the second
+//    divides the first one's quotient limbs as they appear, and so on; the
+//    remainder chains are independent and overlap.  A sweep leaves the
+//    number divided by bb^K and yields K remainders, the lowest first.
+//    bb = 10^19 has its top bit set, so nothing is shifted, and every step
+//    starts from a remainder below bb, so the top limb is no special case.
+//    While the number has more than K limbs it is at least B^K > bb^K, so
+//    all K remainders are full chunks of 19 digits.
+//
+//  * A remainder R < 10^19 becomes 19 digits with no division instruction:
+//    its top three digits and two words of eight spread by multiplications
+//    (radix_decimal.h).  The top limb is written eight digits per step the
+//    same way while more remain, then two per step from a table of the
+//    pairs 00..99.
+//
+//  * decimal_text writes characters instead of digit values, for the
+//    integer layer, so the text needs no translation afterwards.
+//
+// Other bases than 10: R is never divided again.  The division also
+// produces one fraction limb f = floor(R * 2^64 / bb), and the c digits of R
+// are the leading base-b digits of the fraction x / 2^64 with x = f + 1:
+// each digit is the high limb of x * b and x becomes its low limb.  Why
+// x = f + 1 is exact: R * 2^64 / bb lies in [f, f + 1), so x / 2^64 lies in
+// (R / bb, R / bb + 2^-64], hence x * bb / 2^64 lies in (R, R + bb / 2^64]
+// and bb < 2^64 keeps that below R + 1.  Its integer part is R, and the
+// first c base-b digits of x / 2^64 are exactly the digits of R.
 //
 // Other bases, from GET_STR_PRECOMPUTE_MIN limbs: divide and conquer on a
 // table of powers of the base, in radix_dc.cpp.
 
 #include "mpn/div_limb.h"
 #include "mpn/radix.h"
+#include "mpn/radix_decimal.h"
 #include "mpn/thresholds.h"
 
+#include <array>
 #include <cstring>
 
 using namespace zrv;
@@ -64,40 +81,24 @@ size_t get_str_pow2(unsigned char *str, int k, mp_srcptr up, mp_size_t un) {
 }
 
 // The digits_per_limb digits of a remainder R from x = fraction limb + 1,
-// written forward at s.  Base 10 is instantiated on its own.
-template <int BASE>
-inline void fraction_digits(unsigned char *s, limb x, int base, int c) {
-  if constexpr (BASE == 10) {
-    (void)base;
-    (void)c;
-    for (int i = 0; i < 4; ++i) {
-      limb hi = umul_ppmm(x, x, 10);
-      s[i] = static_cast<unsigned char>(hi);
-    }
-    x = (x + 15) >> 4;  // 60-bit fraction, rounded up
-    for (int i = 4; i < 19; ++i) {
-      x *= 10;
-      s[i] = static_cast<unsigned char>(x >> 60);
-      x &= (limb(1) << 60) - 1;
-    }
-  } else {
-    for (int i = 0; i < c; ++i) {
-      limb hi = umul_ppmm(x, x, static_cast<limb>(base));
-      s[i] = static_cast<unsigned char>(hi);
-    }
+// written forward at s.
+inline void fraction_digits(unsigned char *s, limb x, limb b, int c) {
+  for (int i = 0; i < c; ++i) {
+    limb hi = umul_ppmm(x, x, b);
+    s[i] = static_cast<unsigned char>(hi);
   }
 }
 
 // The schoolbook conversion on caller-provided work areas: w has un + 1
 // limbs (the number goes to w + 1, w[0] takes the fraction limb), the digits
 // are produced backwards ending at buf_end.  Returns the first digit.
-template <int BASE>
 unsigned char *schoolbook_digits(unsigned char *buf_end, mp_ptr w, mp_srcptr up, mp_size_t un, int base) {
   const radix_row &row = __zrvn_bases[base];
   const int c = row.digits_per_limb;
   const limb bb = row.big_base;
   const limb bbi = row.big_base_inverted;
   const int shift = count_leading_zeros(bb);
+  const limb b = static_cast<limb>(base);
   un = normalize(up, un);
   unsigned char *s = buf_end;
   if (un == 0) return s;
@@ -106,12 +107,116 @@ unsigned char *schoolbook_digits(unsigned char *buf_end, mp_ptr w, mp_srcptr up,
     preinv_divrem_1(w, 1, w + 1, un, bb, bbi, shift);
     un -= w[un] == 0;
     s -= c;
-    fraction_digits<BASE>(s, w[0] + 1, base, c);
+    fraction_digits(s, w[0] + 1, b, c);
   }
-  const limb b = static_cast<limb>(BASE != 0 ? BASE : base);
   for (limb l = w[1]; l != 0; l /= b) *--s = static_cast<unsigned char>(l % b);
   return s;
 }
+
+// ---- base 10 (the method is at the top of this file)
+
+// {w, n} = floor({w, n} / bb^K); r[k] = the k-th base-10^19 digit (from the
+// bottom) of the number, k < K.
+template <int K>
+inline void divrem_bb_chains(mp_ptr w, mp_size_t n, limb *r) {
+  constexpr limb bb = 10000000000000000000ULL;
+  const limb bbi = __zrvn_bases[10].big_base_inverted;
+  limb rr[K] = {};
+  for (mp_size_t i = n - 1; i >= 0; --i) {
+    limb a = w[i];
+    for (int k = 0; k < K; ++k) a = div_2by1_preinv(rr[k], rr[k], a, bb, bbi);
+    w[i] = a;
+  }
+  for (int k = 0; k < K; ++k) r[k] = rr[k];
+}
+
+// Chains per sweep: enough to hide the latency of a 2/1 step.
+constexpr int DECIMAL_CHAINS = 4;
+
+// Decimal digits of v >= 1: the bit length puts log10 v within one of
+// floor(bits * 1233 / 4096); one comparison with a power of ten settles it.
+inline size_t decimal_length(limb v) {
+  static constexpr auto pow10 = [] {
+    std::array<limb, 20> t{};
+    limb p = 1;
+    for (auto &x : t) {
+      x = p;
+      p *= 10;
+    }
+    return t;
+  }();
+  const unsigned t = (64 - static_cast<unsigned>(count_leading_zeros(v))) * 1233 >> 12;
+  return t + (v >= pow10[t]);
+}
+
+// Digit values (Z = 0) or characters (Z = '0').
+template <unsigned char Z>
+struct DecimalDigits {
+  // The pairs 00..99, two digits each.
+  static constexpr auto pairs = [] {
+    std::array<unsigned char, 200> t{};
+    for (int i = 0; i < 100; ++i) {
+      t[2 * i] = static_cast<unsigned char>(Z + i / 10);
+      t[2 * i + 1] = static_cast<unsigned char>(Z + i % 10);
+    }
+    return t;
+  }();
+
+  // The 19 digits of R < 10^19 (leading zeros kept) at s.
+  static void chunk(unsigned char *s, limb R) {
+    const limb u = R / 100000000;  // below 10^11
+    const limb a = u / 100000000;  // below 1000
+    s[0] = static_cast<unsigned char>(Z + a / 100);
+    std::memcpy(s + 1, &pairs[2 * (a % 100)], 2);
+    constexpr limb z8 = Z * SWAR_ONES;
+    store8(s + 3, spread8(u - a * 100000000) + z8);
+    store8(s + 11, spread8(R - u * 100000000) + z8);
+  }
+
+  // The digits of v without leading zeros ("0" for 0), ending at s;
+  // returns the first.
+  static unsigned char *limb_digits(unsigned char *s, limb v) {
+    // Eight digits at a time while more remain, which keeps the chain of
+    // dependent divisions short; pairs for the rest.
+    while (v >= 100000000) {
+      limb q = v / 100000000;
+      store8(s -= 8, spread8(v - q * 100000000) + Z * SWAR_ONES);
+      v = q;
+    }
+    while (v >= 100) {
+      limb q = v / 100;
+      s -= 2;
+      std::memcpy(s, &pairs[2 * (v - q * 100)], 2);
+      v = q;
+    }
+    if (v >= 10) {
+      s -= 2;
+      std::memcpy(s, &pairs[2 * v], 2);
+    } else {
+      *--s = static_cast<unsigned char>(Z + v);
+    }
+    return s;
+  }
+
+  // The digits of {up, un} (un >= 1, top limb non-zero) ending at buf_end,
+  // with w (un limbs) as the work area; returns the first.
+  static unsigned char *digits(unsigned char *buf_end, mp_ptr w, mp_srcptr up, mp_size_t un) {
+    unsigned char *s = buf_end;
+    mpn_copyi(w, up, un);
+    limb r[DECIMAL_CHAINS];
+    while (un > DECIMAL_CHAINS) {
+      divrem_bb_chains<DECIMAL_CHAINS>(w, un, r);
+      for (int k = 0; k < DECIMAL_CHAINS; ++k) chunk(s -= 19, r[k]);
+      un = normalize(w, un);
+    }
+    while (un > 1) {
+      divrem_bb_chains<1>(w, un, r);
+      chunk(s -= 19, r[0]);
+      un -= w[un - 1] == 0;
+    }
+    return limb_digits(s, w[0]);
+  }
+};
 
 // Digits of 28 limbs in base 3 (the most digits per bit of any base that
 // is not a power of two): 28 * 64 * log_3 2 < 1131.
@@ -171,8 +276,9 @@ unsigned char *get_str_schoolbook(unsigned char *str, size_t len, mp_srcptr up, 
   limb w[GET_STR_PRECOMPUTE_MIN];
   unsigned char buf[SCHOOLBOOK_DIGITS_MAX];
   unsigned char *end = buf + SCHOOLBOOK_DIGITS_MAX;
-  unsigned char *s = base == 10 ? schoolbook_digits<10>(end, w, up, un, base)
-                                : schoolbook_digits<0>(end, w, up, un, base);
+  un = normalize(up, un);
+  unsigned char *s = end;
+  if (un != 0) s = base == 10 ? DecimalDigits<0>::digits(end, w, up, un) : schoolbook_digits(end, w, up, un, base);
   size_t nd = static_cast<size_t>(end - s);
   if (len > nd) {
     std::memset(str, 0, len - nd);
@@ -180,6 +286,27 @@ unsigned char *get_str_schoolbook(unsigned char *str, size_t len, mp_srcptr up, 
   }
   std::memcpy(str, s, nd);
   return str + nd;
+}
+
+size_t get_str_decimal_text(char *str, mp_srcptr up, mp_size_t un) noexcept {
+  ZRV_ASSERT(un <= GET_STR_PRECOMPUTE_MIN - 1);
+  using Text = DecimalDigits<'0'>;
+  auto *out = reinterpret_cast<unsigned char *>(str);
+  un = normalize(up, un);
+  if (un <= 1) {
+    // One limb: its length first, then the digits straight into place.
+    const limb v = un == 0 ? 0 : up[0];
+    const size_t nd = v == 0 ? 1 : decimal_length(v);
+    Text::limb_digits(out + nd, v);
+    return nd;
+  }
+  limb w[GET_STR_PRECOMPUTE_MIN];
+  unsigned char buf[SCHOOLBOOK_DIGITS_MAX];
+  unsigned char *end = buf + SCHOOLBOOK_DIGITS_MAX;
+  unsigned char *s = Text::digits(end, w, up, un);
+  const size_t nd = static_cast<size_t>(end - s);
+  std::memcpy(out, s, nd);
+  return nd;
 }
 
 }  // namespace zrv

@@ -18,6 +18,7 @@
 // table of powers of the base, in radix_dc.cpp.
 
 #include "mpn/radix.h"
+#include "mpn/radix_decimal.h"
 #include "mpn/thresholds.h"
 
 using namespace zrv;
@@ -42,19 +43,25 @@ mp_size_t set_str_pow2(mp_ptr rp, const unsigned char *str, size_t len, int k) {
   return size;
 }
 
-// Value of the n digits at s.  Base 10 is instantiated with its fixed
-// group length so that the loop unrolls.
-template <int BASE>
+// Value of the n digits at s.  Base 10 always has n = 19 here: three
+// digits, then two words of eight folded as in radix_decimal.h.  TEXT
+// reads characters '0'..'9' instead of digit values.
+template <int BASE, bool TEXT = false>
 inline limb fold(const unsigned char *s, size_t n, limb b) {
-  limb v = 0;
   if constexpr (BASE == 10) {
     (void)b;
     (void)n;
-    for (size_t i = 0; i < 19; ++i) v = v * 10 + s[i];
+    constexpr limb z = TEXT ? '0' : 0;
+    const limb head = (s[0] - z) * 100 + (s[1] - z) * 10 + (s[2] - z);
+    const limb w1 = fold8(load8(s + 3) - (TEXT ? SWAR_ZEROS : 0));
+    const limb w2 = fold8(load8(s + 11) - (TEXT ? SWAR_ZEROS : 0));
+    return (head * 100000000 + w1) * 100000000 + w2;
   } else {
+    static_assert(!TEXT);
+    limb v = 0;
     for (size_t i = 0; i < n; ++i) v = v * b + s[i];
+    return v;
   }
-  return v;
 }
 
 // rp = rp * m + v on a number of `size` limbs; returns the new size.
@@ -68,20 +75,21 @@ inline mp_size_t mul_add_limb(mp_ptr rp, mp_size_t size, limb m, limb v) {
   return size + (cy != 0);
 }
 
-template <int BASE>
+template <int BASE, bool TEXT = false>
 mp_size_t schoolbook(mp_ptr rp, const unsigned char *str, size_t len, int base) {
   const radix_row &row = __zrvn_bases[base];
   const size_t c = static_cast<size_t>(row.digits_per_limb);
   const limb bb = row.big_base;
   const limb b = static_cast<limb>(base);
+  constexpr unsigned char z = TEXT ? '0' : 0;
   mp_size_t size = 0;
   size_t i = 0;
-  for (; i + c < len; i += c) size = mul_add_limb(rp, size, bb, fold<BASE>(str + i, c, b));
+  for (; i + c < len; i += c) size = mul_add_limb(rp, size, bb, fold<BASE, TEXT>(str + i, c, b));
   // The last group, 1 to c digits, with its own multiplier b^(len - i).
-  limb v = str[i];
+  limb v = str[i] - z;
   limb m = b;
   for (size_t j = i + 1; j < len; ++j) {
-    v = v * b + str[j];
+    v = v * b + (str[j] - z);
     m *= b;
   }
   return mul_add_limb(rp, size, m, v);
@@ -94,6 +102,11 @@ namespace zrv {
 mp_size_t set_str_schoolbook(mp_ptr rp, const unsigned char *str, size_t len, int base) noexcept {
   ZRV_ASSERT(len >= 1 && !radix_is_pow2(base));
   return base == 10 ? schoolbook<10>(rp, str, len, base) : schoolbook<0>(rp, str, len, base);
+}
+
+mp_size_t set_str_decimal_text(mp_ptr rp, const char *str, size_t len) noexcept {
+  ZRV_ASSERT(len >= 1);
+  return schoolbook<10, true>(rp, reinterpret_cast<const unsigned char *>(str), len, 10);
 }
 
 }  // namespace zrv

@@ -3,6 +3,7 @@
 // mpz_out_str on streams, mpz_sizeinbase, and round trips in every base.
 
 #include "mpn/radix.h"
+#include "mpn/thresholds.h"
 #include "support/radix_ref.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +144,74 @@ TEST(SetStr, ReusesDestination) {
   EXPECT_EQ(x.z->_mp_size, 1);
 }
 
+// Plain decimal text converts straight from the characters; text with
+// white space goes through digit values.  Both must give the reference
+// value and grow a fresh record to the same size, at every length 1 to 60,
+// around multiples of 19 and around the divide-and-conquer length, for
+// random digits, all nines, a 1 then zeros, and with a sign and leading
+// zeros.
+TEST(SetStr, DecimalTextPathsAgree) {
+  using namespace radix_ref;
+  std::mt19937_64 rng(31);
+  std::vector<size_t> lens;
+  for (size_t len = 1; len <= 60; ++len) lens.push_back(len);
+  for (size_t m = 76; m <= 2000; m += 19 * (1 + m / 400)) lens.insert(lens.end(), {m - 1, m, m + 1});
+  for (size_t d = 0; d < 3; ++d) lens.push_back(SET_STR_PRECOMPUTE_MIN - 1 + d);
+  for (size_t len : lens) {
+    Digits nines(len, 9), pow(len, 0);
+    pow[0] = 1;
+    for (const Digits &d : {random_digits(rng, len, 10, 0), nines, pow}) {
+      std::string digits;
+      for (unsigned char c : d) digits += static_cast<char>('0' + c);
+      const Limbs want = from_digits(d, 10);
+      const std::string lead(rng() % 3 == 0 ? rng() % 30 : 0, '0');
+      const bool neg = rng() & 1;
+      const std::string text = (neg ? "-" : "") + lead + digits;
+      Z plain, spaced;
+      ASSERT_EQ(mpz_set_str(plain.z, text.c_str(), 10), 0) << text;
+      const size_t at = text.size() - rng() % digits.size();
+      const std::string with_space = text.substr(0, at) + (rng() & 1 ? " " : "\n") + text.substr(at);
+      ASSERT_EQ(mpz_set_str(spaced.z, with_space.c_str(), 10), 0) << with_space;
+      for (const Z *x : {&plain, &spaced}) {
+        ASSERT_EQ(x->z->_mp_size, neg ? -int(want.size()) : int(want.size())) << text;
+        ASSERT_EQ(Limbs(x->z->_mp_d, x->z->_mp_d + want.size()), want) << text;
+      }
+      ASSERT_EQ(plain.z->_mp_alloc, spaced.z->_mp_alloc) << "len " << len;
+    }
+  }
+}
+
+// The run of digits is measured eight characters at a time: one bad
+// character at each position of the first words -- just below and above
+// the digit range ('/' and ':'), a digit with its top bit set, the first
+// digit past the base -- fails the whole parse and leaves the record, in
+// every base up to 10; the same text without it parses.
+TEST(SetStr, BadCharacterAtEveryPositionOfAWord) {
+  using namespace radix_ref;
+  std::mt19937_64 rng(32);
+  for (int base = 2; base <= 10; ++base) {
+    for (size_t len : {8u, 17u, 24u}) {
+      Digits d = random_digits(rng, len, base, 0);
+      std::string good;
+      for (unsigned char c : d) good += static_cast<char>('0' + c);
+      Z x;
+      ASSERT_EQ(mpz_set_str(x.z, good.c_str(), base), 0);
+      ASSERT_EQ(Limbs(x.z->_mp_d, x.z->_mp_d + x.z->_mp_size), from_digits(d, base)) << good;
+      for (size_t pos = 0; pos < len; ++pos) {
+        for (char bad : {'/', ':', static_cast<char>(good[pos] | 0x80), static_cast<char>('0' + base)}) {
+          std::string t = good;
+          t[pos] = bad;
+          Z y;
+          set_sentinel(y.z);
+          const std::string before = str(y.z);
+          EXPECT_EQ(mpz_set_str(y.z, t.c_str(), base), -1) << "base " << base << " pos " << pos << " " << int(bad);
+          EXPECT_EQ(str(y.z), before);
+        }
+      }
+    }
+  }
+}
+
 // --------------------------------------------------------------- get_str
 
 TEST(GetStr, RadixRules) {
@@ -224,6 +293,28 @@ TEST(GetStr, CallerBufferOfSizeinbasePlusTwo) {
       ASSERT_EQ(mpz_set_str(back.z, s, radix), 0);
       ASSERT_EQ(mpz_cmp(back.z, x.z), 0) << "radix " << radix << " text " << s;
       delete buf;
+    }
+  }
+}
+
+// Decimal output at every limb count up to past the schoolbook limit, both
+// signs, shaped limbs (all ones, runs, a lone top bit), into a caller's
+// buffer of exactly mpz_sizeinbase + 2 bytes and into an allocated block.
+TEST(GetStr, DecimalAcrossTheSchoolbookLimit) {
+  using namespace radix_ref;
+  std::mt19937_64 rng(22);
+  Z x;
+  for (size_t n = 1; n <= size_t(GET_STR_PRECOMPUTE_MIN) + 3; ++n) {
+    for (int style = 0; style < 4; ++style) {
+      Limbs v = shaped(rng, n, style);
+      std::string want = style % 2 ? "-" : "";
+      for (unsigned char c : to_digits(v, 10)) want += static_cast<char>('0' + c);
+      mpz_import(x.z, n, -1, 8, 0, 0, v.data());
+      if (style % 2) mpz_neg(x.z, x.z);
+      std::vector<char> buf(mpz_sizeinbase(x.z, 10) + 2);
+      ASSERT_EQ(mpz_get_str(buf.data(), 10, x.z), buf.data());
+      ASSERT_EQ(std::string(buf.data()), want) << "limbs " << n;
+      ASSERT_EQ(str(x.z), want) << "limbs " << n;
     }
   }
 }

@@ -310,6 +310,83 @@ TEST(Conversion, PowersOfTheBaseAndNeighbours) {
   }
 }
 
+// ------------------------------------------------------- decimal text
+
+// Digit values as the characters '0'..'9'.
+std::string decimal(const Digits &d) {
+  std::string s;
+  for (unsigned char c : d) s += static_cast<char>('0' + c);
+  return s;
+}
+
+// Values whose digits sit on the 19-digit chunk and 8-digit word edges:
+// 10^k - 1 (all nines), 10^k and 10^k + 1 for every k up to what the
+// schoolbook output takes, and shaped limbs at every limb count (all-ones
+// limbs, zero and one runs, a lone top bit).  get_str_decimal_text writes
+// exactly the digits into an area guarded by canaries; get_str_schoolbook
+// (digit values, padded) and mpn_get_str agree with it.
+TEST(DecimalText, OutputAgreesWithReference) {
+  std::mt19937_64 rng(51);
+  const size_t max_limbs = size_t(GET_STR_PRECOMPUTE_MIN) - 1;
+  // Also zero, a zero limb and zero top limbs (the entry points accept them).
+  std::vector<Limbs> values = {{}, {0}, {1}, {9}, {10}, {~limb(0)}, {5, 0, 0}};
+  for (size_t k = 1; double(k + 1) * 3.33 < 64.0 * double(max_limbs); ++k) {
+    Digits pow(k + 1, 0), pow1(k + 1, 0);
+    pow[0] = pow1[0] = pow1[k] = 1;
+    values.insert(values.end(), {from_digits(pow, 10), from_digits(pow1, 10), from_digits(Digits(k, 9), 10)});
+  }
+  for (size_t n = 1; n <= max_limbs; ++n)
+    for (int style = 0; style < 4; ++style) values.push_back(shaped(rng, n, style));
+  for (const Limbs &v : values) {
+    Digits want = to_digits(v, 10);
+    const std::string text = decimal(want);
+    std::string out(text.size() + 8, '#');
+    const mp_size_t un = static_cast<mp_size_t>(v.size());
+    const limb *up = v.empty() ? nullptr : v.data();
+    ASSERT_EQ(zrv::get_str_decimal_text(out.data(), up, un), text.size()) << hex(v);
+    ASSERT_EQ(out.substr(0, text.size()), text) << hex(v);
+    ASSERT_EQ(out.substr(text.size()), std::string(8, '#')) << "overrun, " << hex(v);
+    const size_t pad = want.size() + rng() % 25;
+    Digits padded(pad - want.size(), 0);
+    padded.insert(padded.end(), want.begin(), want.end());
+    Digits sb(pad + 8, CANARY);
+    unsigned char *end = zrv::get_str_schoolbook(sb.data(), pad, up, un, 10);
+    ASSERT_EQ(Digits(sb.data(), end), padded) << hex(v);
+    ASSERT_EQ(sb[pad], CANARY);
+    ASSERT_EQ(kernel_get_str(v, 10), want) << hex(v);
+  }
+}
+
+// set_str_decimal_text at every length 1 to 60 and around every multiple
+// of 19 up to the divide-and-conquer length: random digits, all nines, a
+// 1 then zeros, sparse digits, and leading zeros; the result area is
+// exactly the documented size plus canaries.
+TEST(DecimalText, InputAgreesWithReference) {
+  std::mt19937_64 rng(52);
+  std::vector<size_t> lens;
+  for (size_t len = 1; len <= 60; ++len) lens.push_back(len);
+  for (size_t m = 76; m + 1 < SET_STR_PRECOMPUTE_MIN; m += 19) lens.insert(lens.end(), {m - 1, m, m + 1});
+  lens.insert(lens.end(), {SET_STR_PRECOMPUTE_MIN - 1, SET_STR_PRECOMPUTE_MIN, SET_STR_PRECOMPUTE_MIN + 1});
+  for (size_t len : lens) {
+    Digits nines(len, 9), pow(len, 0);
+    pow[0] = 1;
+    std::vector<Digits> inputs = {random_digits(rng, len, 10, 0), random_digits(rng, len, 10, 2), nines, pow,
+                                  random_digits(rng, len, 10, static_cast<int>(len % 3), true)};
+    for (Digits &d : inputs) {
+      if (&d == &inputs.back()) std::fill(d.begin(), d.begin() + static_cast<long>(rng() % len), 0);
+      const std::string text = decimal(d);
+      const mp_size_t cap = zrv::radix_limbs_for_digits(10, len);
+      Limbs rp(static_cast<size_t>(cap) + 3, CANARY_LIMB);
+      const mp_size_t n = zrv::set_str_decimal_text(rp.data(), text.data(), len);
+      ASSERT_LE(n, cap);
+      for (size_t i = static_cast<size_t>(cap); i < rp.size(); ++i) ASSERT_EQ(rp[i], CANARY_LIMB) << len;
+      rp.resize(static_cast<size_t>(n));
+      ASSERT_TRUE(rp.empty() || rp.back() != 0) << "not normalized, len " << len;
+      ASSERT_EQ(rp, from_digits(d, 10)) << text;
+    }
+  }
+}
+
 // Large operands: a few bases up to a few thousand limbs (all bases 2..62
 // with ZRV_LONG_TESTS).
 TEST(Conversion, LargeRoundTrips) {
