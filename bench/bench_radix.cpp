@@ -84,36 +84,29 @@ void BM_MpzSetStr(benchmark::State &state) {
   state.counters["digits/s"] = benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_MpzGetStr(benchmark::State &state) {
+// CALLER_BUFFER: into a caller's buffer instead of a block from the
+// allocation hook (which is freed again).
+template <bool CALLER_BUFFER>
+void mpz_get_str_bench(benchmark::State &state) {
   const size_t n = static_cast<size_t>(state.range(0));
   mpz_t x;
   mpz_init(x);
   mpz_set_str(x, random_text(n).c_str(), 10);
   void (*free_fn)(void *, size_t) = nullptr;
   zrv_get_memory_functions(nullptr, nullptr, &free_fn);
-  for (auto _ : state) {
-    char *s = mpz_get_str(nullptr, 10, x);
-    benchmark::DoNotOptimize(s);
-    free_fn(s, n + 1);
-  }
-  mpz_clear(x);
-  state.counters["digits/s"] = benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate);
-}
-
-void BM_MpzGetStrBuf(benchmark::State &state) {
-  const size_t n = static_cast<size_t>(state.range(0));
-  mpz_t x;
-  mpz_init(x);
-  mpz_set_str(x, random_text(n).c_str(), 10);
   std::vector<char> buf(n + 2);
   for (auto _ : state) {
-    char *s = mpz_get_str(buf.data(), 10, x);
+    char *s = mpz_get_str(CALLER_BUFFER ? buf.data() : nullptr, 10, x);
     benchmark::DoNotOptimize(s);
+    if (!CALLER_BUFFER) free_fn(s, n + 1);
     benchmark::ClobberMemory();
   }
   mpz_clear(x);
   state.counters["digits/s"] = benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate);
 }
+
+void BM_MpzGetStr(benchmark::State &state) { mpz_get_str_bench<false>(state); }
+void BM_MpzGetStrBuf(benchmark::State &state) { mpz_get_str_bench<true>(state); }
 
 void sizes(benchmark::internal::Benchmark *b) {
   for (long n = 1000; n <= 1000000; n *= 10) b->Arg(n);
