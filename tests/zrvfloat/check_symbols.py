@@ -35,7 +35,9 @@ def symbols(path, dynamic):
     rows = []
     for line in out.splitlines():
         parts = line.split()
-        if len(parts) >= 8 and parts[0].endswith(':') and parts[0][:-1].isdigit():
+        # Section symbols (type SECTION, named after their section on some
+        # targets) are no exports.
+        if len(parts) >= 8 and parts[0].endswith(':') and parts[0][:-1].isdigit() and parts[3] != 'SECTION':
             rows.append((parts[4], parts[6], parts[7]))
     return rows
 
