@@ -323,27 +323,20 @@ class Floats:
     letter = 'f'
     options = ['-p', '1024']
     bases = (0,)
-    BINARY = dict(COMMON_BINARY, **{
-        '**': (220, qpow),
-        '/': (200, qdiv),
-        '<<': (180, lambda x, n: x * (1 << shift_count_q(n))),
-        '>>': (180, lambda x, n: x / (1 << shift_count_q(n))),
-    })
+    # The operators are the rational table's, on exact values.
+    BINARY = Rationals.BINARY
     HEAVY = ('>>', '*', '+', '-')
-    PREFIX = {
-        '-': lambda x: -x,
-        '!': lambda x: Fraction(int(x == 0)),
-    }
+    PREFIX = Rationals.PREFIX
     FUNCS = {
-        'max': (1, 4, max_fold),
-        'min': (1, 4, min_fold),
-        'abs': (1, 1, lambda a: abs(a[0])),
+        'max': Rationals.FUNCS['max'],
+        'min': Rationals.FUNCS['min'],
+        'abs': Rationals.FUNCS['abs'],
         'ceil': (1, 1, lambda a: Fraction(math.ceil(a[0]))),
         'floor': (1, 1, lambda a: Fraction(math.floor(a[0]))),
         'trunc': (1, 1, lambda a: Fraction(math.trunc(a[0]))),
-        'cmp': (2, 2, lambda a: Fraction(cmp3(a[0], a[1]))),
+        'cmp': Rationals.FUNCS['cmp'],
         'integer_p': (1, 1, lambda a: Fraction(int(a[0].denominator == 1))),
-        'sgn': (1, 1, lambda a: Fraction(cmp3(a[0], 0))),
+        'sgn': Rationals.FUNCS['sgn'],
         'sqrt': (1, 1, lambda a: fsqrt(a[0])),
     }
     # sqrt draws a square (a subtree times itself) most of the time.
