@@ -123,6 +123,17 @@ struct Q {
   const mpq_struct *operator->() const { return q; }
 };
 
+// A float record of a given precision that clears itself.
+struct F {
+  mpf_struct f[1];
+  explicit F(mp_bitcnt_t bits) { mpf_init2(f, bits); }
+  F(const F &) = delete;
+  F &operator=(const F &) = delete;
+  ~F() { mpf_clear(f); }
+  operator mpf_ptr() { return f; }
+  operator mpf_srcptr() const { return f; }
+};
+
 // Hexadecimal text of x for failure reports (shortened when long).
 inline std::string hex(mpz_srcptr x) {
   char *s = mpz_get_str(nullptr, 16, x);

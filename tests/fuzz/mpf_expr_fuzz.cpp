@@ -35,22 +35,14 @@
 #include <cctype>
 #include <vector>
 
+using fuzz::F;
+
 namespace {
 
 constexpr size_t kMaxText = 2048;
 constexpr size_t kMaxLimbs = 256;
 constexpr uint64_t kMaxExponent = uint64_t(1) << 60;
 constexpr size_t kMaxExponentDigits = 9;
-
-struct F {
-  mpf_struct f[1];
-  explicit F(mp_bitcnt_t bits) { mpf_init2(f, bits); }
-  F(const F &) = delete;
-  F &operator=(const F &) = delete;
-  ~F() { mpf_clear(f); }
-  operator mpf_ptr() { return f; }
-  operator mpf_srcptr() const { return f; }
-};
 
 size_t limbs(const void *x) {
   int s = static_cast<const mpf_struct *>(x)->_mp_size;

@@ -27,20 +27,11 @@
 #include <clocale>
 #include <memory>
 
+using fuzz::F;
 using fuzz::Q;
 using fuzz::Z;
 
 namespace {
-
-struct F {
-  mpf_struct f[1];
-  explicit F(mp_bitcnt_t bits) { mpf_init2(f, bits); }
-  F(const F &) = delete;
-  F &operator=(const F &) = delete;
-  ~F() { mpf_clear(f); }
-  operator mpf_ptr() { return f; }
-  operator mpf_srcptr() const { return f; }
-};
 
 // The parts of a text that the reference reading accepted.
 struct Reading {
